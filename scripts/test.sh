@@ -7,5 +7,5 @@ jobs="$(nproc)"
 bash scripts/build.sh release -j "$jobs"
 ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs"
 
-bash scripts/build.sh fuzz -j "$jobs"
+bash scripts/build.sh fuzz --target pairpath_fuzzers -j "$jobs"
 ctest --test-dir build/fuzz --output-on-failure --no-tests=error -j "$jobs" -L fuzz

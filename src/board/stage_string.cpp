@@ -1,0 +1,177 @@
+// Building a board from its stage string and writing it back.
+#include <fmt/format.h>
+#include <charconv>
+#include <cstdint>
+
+#include "board/game_util.h"
+
+namespace pairpath {
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    size_t at = text.find(sep, start);
+    if (at == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+int32_t ParseInteger(std::string_view text, std::string_view what) {
+  int32_t value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (text.empty() || ec != std::errc() || ptr != last) {
+    throw StageFormatError(
+        fmt::format("stage string: {} \"{}\" is not a decimal integer", what, text));
+  }
+  return value;
+}
+
+}  // namespace
+
+GameUtil::GameUtil(std::string_view data) {
+  const auto parts = Split(data, dataSplit);
+  if (parts.size() < 3) {
+    throw StageFormatError(
+        fmt::format("stage string: expected rows|columns|cells, found {} part(s)", parts.size()));
+  }
+  const int32_t rows = ParseInteger(parts[0], "row count");
+  const int32_t columns = ParseInteger(parts[1], "column count");
+  if (rows <= 0 || columns <= 0) {
+    throw StageFormatError(fmt::format("stage string: size {}x{} is not positive", rows, columns));
+  }
+  const auto items = Split(parts[2], boardSplit);
+  const int64_t needed = int64_t{rows} * columns;
+  if (static_cast<int64_t>(items.size()) < needed) {
+    throw StageFormatError(fmt::format("stage string: {} cell(s) given, {}x{} needs {}",
+                                       items.size(), rows, columns, needed));
+  }
+  size_ = Posi(rows, columns);
+  cells_.resize(static_cast<size_t>(needed));
+  for (int64_t i = 0; i < needed; ++i) {
+    cells_[i] = ParseInteger(items[i], fmt::format("cell {}", i));
+  }
+  CreateTypeSet();
+}
+
+GameUtil::GameUtil(Posi size) : size_(size) {
+  if (size.y <= 0 || size.x <= 0) {
+    throw StageFormatError(fmt::format("board size {}x{} is not positive", size.y, size.x));
+  }
+  cells_.assign(static_cast<size_t>(size.y) * size.x, Empty);
+}
+
+void GameUtil::CreateTypeSet() {
+  std::vector<std::vector<Posi>> lists(TypeLength + 1);
+  for (int32_t y = 1; y < size_.y - 1; ++y) {
+    for (int32_t x = 1; x < size_.x - 1; ++x) {
+      const int32_t v = At(y, x);
+      if (v < Block || v > TypeLength) {
+        throw StageFormatError(
+            fmt::format("cell {}:{} holds {}, outside -1..{}", y, x, v, TypeLength));
+      }
+      if (v != Block)
+        lists[v].emplace_back(y, x);
+    }
+  }
+  // Frame cells are in no list, but still must hold a legal value.
+  for (int32_t y = 0; y < size_.y; ++y) {
+    for (int32_t x = 0; x < size_.x; ++x) {
+      if (!IsLimit({y, x}))
+        continue;
+      const int32_t v = At(y, x);
+      if (v < Block || v > TypeLength) {
+        throw StageFormatError(
+            fmt::format("cell {}:{} holds {}, outside -1..{}", y, x, v, TypeLength));
+      }
+    }
+  }
+  typeSet_ = std::move(lists);
+}
+
+std::string GameUtil::ToString() const {
+  std::string out = fmt::format("{}{}{}{}", size_.y, dataSplit, size_.x, dataSplit);
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    if (i)
+      out += boardSplit;
+    out += std::to_string(cells_[i]);
+  }
+  return out;
+}
+
+std::string GameUtil::ToHash() const {
+  std::string out;
+  for (int32_t y = 1; y < size_.y - 1; ++y) {
+    for (int32_t x = 1; x < size_.x - 1; ++x)
+      out += std::to_string(At(y, x));
+  }
+  return out;
+}
+
+std::string GameUtil::DebugString() const {
+  std::string out;
+  for (int32_t y = 0; y < size_.y; ++y) {
+    for (int32_t x = 0; x < size_.x; ++x) {
+      const int32_t v = At(y, x);
+      out += fmt::format("{}{:02d} ", v < 0 ? "-" : "", v < 0 ? -int64_t{v} : int64_t{v});
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+bool GameUtil::InsideBoard(Posi p) const {
+  return p.y >= 0 && p.y < size_.y && p.x >= 0 && p.x < size_.x;
+}
+
+bool GameUtil::IsLimit(Posi p) const {
+  return p.y == 0 || p.x == 0 || p.y == size_.y - 1 || p.x == size_.x - 1;
+}
+
+bool GameUtil::IsFullBoard() const {
+  for (int32_t y = 1; y < size_.y - 1; ++y) {
+    for (int32_t x = 1; x < size_.x - 1; ++x) {
+      if (At(y, x) == Empty)
+        return false;
+    }
+  }
+  return true;
+}
+
+std::map<int32_t, int32_t> GameUtil::CreateCountPair() const {
+  std::map<int32_t, int32_t> counts;
+  for (int32_t v : cells_) {
+    if (v > 0)
+      ++counts[v];
+  }
+  return counts;
+}
+
+int32_t GameUtil::GetAbleCount() const {
+  int32_t count = 0;
+  for (int32_t y = 1; y < size_.y - 1; ++y) {
+    for (int32_t x = 1; x < size_.x - 1; ++x) {
+      if (At(y, x) != Empty)
+        ++count;
+    }
+  }
+  return count;
+}
+
+bool GameUtil::IsClear() const {
+  for (int32_t v : cells_) {
+    if (v != Empty && v != Block)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace pairpath
