@@ -1,0 +1,22 @@
+#include "stages/game_mode.h"
+
+namespace pairpath {
+
+std::string GetTypeTag(GameMode gameMode) {
+  switch (gameMode) {
+    case GameMode::normal66:
+      return "M";
+    case GameMode::normal88:
+      return "B";
+    case GameMode::block77:
+      return "S";
+  }
+  return "";
+}
+
+Selection& CurrentSelection() {
+  static Selection selection;
+  return selection;
+}
+
+}  // namespace pairpath
