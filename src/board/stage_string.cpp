@@ -29,8 +29,7 @@ int32_t ParseInteger(std::string_view text, std::string_view what) {
   const char* last = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(first, last, value);
   if (text.empty() || ec != std::errc() || ptr != last) {
-    throw StageFormatError(
-        fmt::format("stage string: {} \"{}\" is not a decimal integer", what, text));
+    throw StageFormatError(fmt::format("{} \"{}\" is not a decimal integer", what, text));
   }
   return value;
 }
@@ -41,18 +40,18 @@ GameUtil::GameUtil(std::string_view data) {
   const auto parts = Split(data, dataSplit);
   if (parts.size() < 3) {
     throw StageFormatError(
-        fmt::format("stage string: expected rows|columns|cells, found {} part(s)", parts.size()));
+        fmt::format("expected rows|columns|cells, found {} part(s)", parts.size()));
   }
   const int32_t rows = ParseInteger(parts[0], "row count");
   const int32_t columns = ParseInteger(parts[1], "column count");
   if (rows <= 0 || columns <= 0) {
-    throw StageFormatError(fmt::format("stage string: size {}x{} is not positive", rows, columns));
+    throw StageFormatError(fmt::format("size {}x{} is not positive", rows, columns));
   }
   const auto items = Split(parts[2], boardSplit);
   const int64_t needed = int64_t{rows} * columns;
   if (static_cast<int64_t>(items.size()) < needed) {
-    throw StageFormatError(fmt::format("stage string: {} cell(s) given, {}x{} needs {}",
-                                       items.size(), rows, columns, needed));
+    throw StageFormatError(
+        fmt::format("{} cell(s) given, {}x{} needs {}", items.size(), rows, columns, needed));
   }
   size_ = Posi(rows, columns);
   cells_.resize(static_cast<size_t>(needed));

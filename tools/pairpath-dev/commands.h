@@ -1,0 +1,10 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace pairpath::dev {
+
+// Each adds its subcommands to the tool.
+void RegisterBoardCommands(CLI::App& app);
+
+}  // namespace pairpath::dev

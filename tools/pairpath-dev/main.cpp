@@ -1,0 +1,25 @@
+// pairpath-dev: the developer tool. Each area registers its own subcommands here.
+#include <iostream>
+
+#include "commands.h"
+#include "input.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"pairpath developer tool"};
+  app.require_subcommand(1);
+
+  pairpath::dev::RegisterBoardCommands(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  } catch (const pairpath::dev::InputError& e) {
+    std::cerr << "pairpath-dev: " << e.what() << '\n';
+    return pairpath::dev::kInputErrorStatus;
+  } catch (const std::exception& e) {
+    std::cerr << "pairpath-dev: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
