@@ -287,7 +287,7 @@ class BeforeView : public std::ranges::view_interface<BeforeView<R>> {
     }
     void operator++(int) { ++*this; }
     friend bool operator==(const iterator& it, std::default_sentinel_t) {
-      return !it.atFirst_ && it.inner_ == std::ranges::end(it.view_->items_);
+      return !it.atFirst_ && it.inner_ == it.view_->End();
     }
 
    private:
@@ -299,6 +299,7 @@ class BeforeView : public std::ranges::view_interface<BeforeView<R>> {
   BeforeView(R items, Element first) : items_(std::move(items)), first_(std::move(first)) {}
   iterator begin() const { return iterator(this, std::ranges::begin(items_)); }
   std::default_sentinel_t end() const { return {}; }
+  auto End() const { return std::ranges::end(items_); }
 
  private:
   R items_;
