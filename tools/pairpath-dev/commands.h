@@ -6,5 +6,6 @@ namespace pairpath::dev {
 
 // Each adds its subcommands to the tool.
 void RegisterBoardCommands(CLI::App& app);
+void RegisterContentCommands(CLI::App& app);
 
 }  // namespace pairpath::dev

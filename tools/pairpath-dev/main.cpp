@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   pairpath::dev::RegisterBoardCommands(app);
+  pairpath::dev::RegisterContentCommands(app);
 
   try {
     app.parse(argc, argv);

@@ -1,0 +1,342 @@
+#include "stages/create_stage_manager.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <limits>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "board/enumeration.h"
+#include "solver/clear_search_result_root.h"
+#include "solver/create_stage_util.h"
+#include "stages/answer_text.h"
+#include "stages/debug_log.h"
+#include "stages/stage_data.h"
+#include "stages/text_manager.h"
+
+namespace pairpath {
+
+namespace {
+
+std::mutex& LogMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<std::string>& LogLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+// The scoring search with a node limit of its own.
+class CappedSearchResultRoot : public ClearSearchResultRoot {
+ public:
+  explicit CappedSearchResultRoot(int32_t nodeLimit) : nodeLimit_(nodeLimit) {}
+  bool IsActive() const override {
+    return ClearSearchResultRoot::IsActive() && counter < nodeLimit_;
+  }
+
+ private:
+  int32_t nodeLimit_;
+};
+
+// Stops at the first clear order; until then it searches exactly as the full search does.
+class FirstClearSearchResultRoot : public ClearSearchResultRoot {
+ public:
+  bool IsActive() const override { return clearRoot.empty() && ClearSearchResultRoot::IsActive(); }
+};
+
+const char* kTestStage =
+    "10|10|0,0,0,0,0,0,0,0,0,0,0,6,23,13,8,6,33,0,22,0,0,29,29,25,19,2,14,5,10,0,0,26,19,34,23,"
+    "21,25,37,2,0,0,0,34,13,15,22,12,9,0,0,0,2,4,5,2,24,0,9,10,0,0,0,12,14,21,35,15,33,18,0,0,8,"
+    "35,24,4,18,32,32,30,0,0,37,26,35,30,36,36,0,35,0,0,0,0,0,0,0,0,0,0,0";
+
+uint64_t ClockSeed() {
+  std::random_device device;
+  return (uint64_t{device()} << 32) ^ device() ^
+         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+GeneratorSettings GeneratorSettings::ForMode(GameMode mode) {
+  GeneratorSettings s;
+  s.mode = mode;
+  switch (mode) {
+    case GameMode::normal66:
+      break;
+    case GameMode::normal88:
+      // Its boards have thousands of clear orders: walk from the best board and keep the
+      // scoring search short (boards worth keeping finish well inside 10000 nodes).
+      s.continueFromBest = true;
+      s.nodeLimit = 10000;
+      s.steps = 60;
+      break;
+    case GameMode::block77:
+      break;
+  }
+  return s;
+}
+
+std::string CreateStageManager::ProgressText(const Progress& p) {
+  return fmt::format("{0} / {1} - i{2} evo{3}", p.createCount, p.createMax, p.i, p.bestEvo);
+}
+
+void CreateStageManager::AddLog(std::string text) {
+  std::lock_guard lock(LogMutex());
+  LogLines().push_back(std::move(text));
+}
+
+std::vector<std::string> CreateStageManager::PendingLog() {
+  std::lock_guard lock(LogMutex());
+  return LogLines();
+}
+
+void CreateStageManager::DrainLog() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(LogMutex());
+    lines.swap(LogLines());
+  }
+  for (const auto& line : lines)
+    DebugLog(line);
+}
+
+GameUtil CreateStageManager::NewStartBoard() const {
+  switch (settings_.mode) {
+    case GameMode::normal88:
+      return CreateStageUtil::CreateRandomFullBoard(Posi(10, 10), true, 0);
+    case GameMode::block77: {
+      // 3 or 4 block pairs besides the lone block of the odd play area: 7 or 9 blocks.
+      const int32_t pairs = CreateStageUtil::Random().Range(3, 4);
+      return CreateStageUtil::CreateRandomFullBoard(Posi(9, 9), true, pairs);
+    }
+    case GameMode::normal66:
+      break;
+  }
+  return CreateStageUtil::CreateRandomFullBoard(Posi(8, 8), true, 0);
+}
+
+float CreateStageManager::Score(const GameUtil& board) const {
+  CappedSearchResultRoot holder(settings_.nodeLimit);
+  GameUtil copy(board.ToString());
+  std::vector<EraseSearchResult> path;
+  HashDictionary memo;
+  CreateStageUtil::ClearSearchSingle(copy, path, memo, holder);
+  return holder.Evolute(board);
+}
+
+std::optional<CreateStageManager::HoResult> CreateStageManager::RandomRvoSim(
+    const std::string& data) const {
+  try {
+    GameUtil g(data);
+    for (int n = 0; n < settings_.swapsPerStep; ++n)
+      CreateStageUtil::BoardShaping(g);
+    g.CreateTypeSet();
+    const float evo = Score(g);
+    return HoResult{std::move(g), evo};
+  } catch (const std::exception& e) {
+    AddLog(fmt::format("RandomRvoSim: {}", e.what()));
+    return std::nullopt;
+  }
+}
+
+int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
+                                 const std::function<void(const Progress&)>& onProgress) {
+  std::atomic<int32_t> nextAttempt{0};
+  std::atomic<int32_t> written{0};
+  std::mutex shared;  // guards the file append, the progress call and the first error
+  std::exception_ptr error;
+  std::atomic<bool> failed{false};
+  const uint64_t baseSeed = settings_.seed.value_or(ClockSeed());
+  const int32_t jobs = std::max(1, settings_.jobs);
+
+  auto worker = [&](int32_t job) {
+    // Each thread has its own source; a fixed seed gives the same boards for the same job count.
+    CreateStageUtil::Seed(baseSeed + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(job));
+    while (!stop && !failed) {
+      const int32_t createCount = nextAttempt.fetch_add(1);
+      if (createCount >= settings_.createMax)
+        return;
+      try {
+        std::optional<GameUtil> best;
+        float bestEvo = std::numeric_limits<float>::lowest();
+        GameUtil current = NewStartBoard();
+        for (int32_t i = 0; i < settings_.steps; ++i) {
+          if (stop)
+            return;  // the step under way is done; an unfinished attempt writes nothing
+          auto r = RandomRvoSim(settings_.continueFromBest && best ? best->ToString()
+                                                                   : current.ToString());
+          if (!r)
+            throw std::runtime_error(PendingLog().empty() ? "evaluation failed"
+                                                          : PendingLog().back());
+          current = std::move(r->gameUtil);
+          if (current.IsFullBoard() && bestEvo < r->evo) {
+            best = current;
+            bestEvo = r->evo;
+            if (bestEvo >= static_cast<float>(settings_.allowV))
+              break;
+          }
+          if (onProgress) {
+            std::lock_guard lock(shared);
+            onProgress({createCount, settings_.createMax, i, bestEvo, written.load()});
+          }
+          if (settings_.waitMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(settings_.waitMs));
+          }
+        }
+        if (best && bestEvo >= static_cast<float>(settings_.allowV)) {
+          // Both lines in one write, so a stopped run never leaves half a pair.
+          const std::string text = fmt::format("{}\n{}\n", bestEvo, best->ToString());
+          std::lock_guard lock(shared);
+          if (TextManager::SaveText("/StageData.txt", text, true))
+            ++written;
+        }
+        if (settings_.waitMs > 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(settings_.waitMs));
+        }
+      } catch (...) {
+        std::lock_guard lock(shared);
+        if (!error)
+          error = std::current_exception();
+        failed = true;
+        return;
+      }
+    }
+  };
+
+  std::vector<std::thread> threads;
+  for (int32_t j = 1; j < jobs; ++j)
+    threads.emplace_back(worker, j);
+  worker(0);
+  for (auto& t : threads)
+    t.join();
+  DrainLog();
+  if (error)
+    std::rethrow_exception(error);
+  return written;
+}
+
+bool CreateStageManager::CreateAnswer(GameMode minMode, const std::vector<std::string>* table,
+                                      const std::function<void(size_t, size_t)>& onProgress) {
+  CurrentSelection().gameMode = minMode;
+  const std::vector<std::string>* stages = table ? table : StageData::Data();
+  if (!stages)
+    throw std::runtime_error("no stage table for this mode");
+
+  std::vector<std::string> lines(stages->size());
+  std::vector<std::string> failures(stages->size());
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> done{0};
+  std::mutex progressMutex;
+  auto worker = [&] {
+    for (size_t n = next++; n < stages->size(); n = next++) {
+      try {
+        ClearSearchResultRoot holder;
+        GameUtil board((*stages)[n]);
+        std::vector<EraseSearchResult> path;
+        HashDictionary memo;
+        CreateStageUtil::ClearSearchSingle(board, path, memo, holder);
+        if (holder.clearRoot.empty()) {
+          failures[n] = "no clear order found within the search limits";
+        } else {
+          lines[n] = FormatAnswerLine(holder.clearRoot.front());
+        }
+      } catch (const std::exception& e) {
+        failures[n] = e.what();
+      }
+      const size_t finished = ++done;
+      if (onProgress) {
+        std::lock_guard lock(progressMutex);
+        onProgress(finished, stages->size());
+      }
+    }
+  };
+  // The searches are independent and deterministic, so the lines do not depend on the threads.
+  const unsigned jobs = std::max(1, settings_.jobs);
+  std::vector<std::thread> threads;
+  for (unsigned j = 1; j < jobs; ++j)
+    threads.emplace_back(worker);
+  worker();
+  for (auto& t : threads)
+    t.join();
+
+  for (size_t n = 0; n < failures.size(); ++n) {
+    if (!failures[n].empty()) {
+      throw std::runtime_error(fmt::format("stage {}: {}", n, failures[n]));
+    }
+  }
+  std::string text;
+  for (const auto& line : lines) {
+    text += line;
+    text += '\n';
+  }
+  const std::string tag = GetTypeTag(minMode);
+  const bool saved = TextManager::SaveText("/AnswerData" + tag + ".txt", text, true);
+  DebugLog("Create Answer Finish " + tag);
+  return saved;
+}
+
+void CreateStageManager::LoadAnswer() {
+  const std::string text = TextManager::ReadText("/AnswerData.txt");
+  std::vector<std::string_view> pieces;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    pieces.emplace_back(text.data() + start, end - start);
+    start = end + 1;
+  }
+  DebugLog(fmt::format("{:%Y/%m/%d %H:%M:%S}", fmt::localtime(std::time(nullptr))));
+}
+
+void CreateStageManager::Test() {
+  ClearSearchResultRoot holder;
+  GameUtil board(kTestStage);
+  std::vector<EraseSearchResult> path;
+  HashDictionary memo;
+  CreateStageUtil::ClearSearchSingle(board, path, memo, holder);
+  for (const auto& sequence : holder.clearRoot) {
+    std::string line;
+    for (const auto& e : sequence) {
+      line += e.origin.ToString() + " : " + e.target.ToString() + " ";
+    }
+    DebugLog(line);
+  }
+  DebugLog(fmt::format("clearCount{0}", holder.clearStatus.clearCount));
+  DebugLog(fmt::format("nonClearCount{0}", holder.clearStatus.nonClearCount));
+}
+
+void CreateStageManager::TestComb() {
+  const std::vector<int> numbers{1, 2, 3, 4, 5, 6, 7};
+  size_t count = 0;
+  for (auto perm : CombinationExtentions::Perm(numbers)) {
+    std::vector<int> copy(perm.begin(), perm.end());
+    count += copy.size() == numbers.size();
+  }
+  DebugLog("a");
+}
+
+void CreateStageManager::TestHash() {
+  // Two equal boards are two objects: their grids hash apart, which is why the solver keys
+  // positions by board key text instead.
+  const GameUtil first(kTestStage);
+  const GameUtil second(kTestStage);
+  DebugLog(std::to_string(std::hash<const void*>{}(first.Cells().data())));
+  DebugLog(std::to_string(std::hash<const void*>{}(second.Cells().data())));
+}
+
+std::optional<std::vector<EraseSearchResult>> FirstClearOrder(const std::string& stage) {
+  FirstClearSearchResultRoot holder;
+  GameUtil board(stage);
+  std::vector<EraseSearchResult> path;
+  HashDictionary memo;
+  CreateStageUtil::ClearSearchSingle(board, path, memo, holder);
+  if (holder.clearRoot.empty())
+    return std::nullopt;
+  return holder.clearRoot.front();
+}
+
+}  // namespace pairpath
