@@ -1,0 +1,341 @@
+#include "fast_board.h"
+
+#include <fmt/format.h>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace pairpath::detail {
+
+namespace {
+
+constexpr int kDown = 0;   // row + 1
+constexpr int kRight = 1;  // column + 1
+constexpr int kUp = 2;     // row - 1
+constexpr int kLeft = 3;   // column - 1
+
+}  // namespace
+
+bool FastBoard::Fits(const GameUtil& g) {
+  const Posi size = g.Size();
+  if (size.y < 3 || size.x < 3 || size.y > kMaxSide || size.x > kMaxSide)
+    return false;
+  if ((size.y - 2) * (size.x - 2) > 64)
+    return false;
+  for (int32_t v : g.Cells()) {
+    if (v < GameUtil::Block || v > GameUtil::TypeLength)
+      return false;
+  }
+  const auto& lists = g.typeSet();
+  if (lists.size() != GameUtil::TypeLength + 1)
+    return false;
+  // Every play-area tile listed exactly once, under its own kind, and nothing else listed.
+  std::vector<uint8_t> seen(g.Cells().size(), 0);
+  size_t listed = 0;
+  for (int32_t k = 1; k <= GameUtil::TypeLength; ++k) {
+    for (Posi p : lists[k]) {
+      if (p.y < 1 || p.x < 1 || p.y > size.y - 2 || p.x > size.x - 2 || g.At(p) != k)
+        return false;
+      uint8_t& mark = seen[p.y * size.x + p.x];
+      if (mark)
+        return false;
+      mark = 1;
+      ++listed;
+    }
+  }
+  size_t tiles = 0;
+  for (int32_t y = 1; y < size.y - 1; ++y) {
+    for (int32_t x = 1; x < size.x - 1; ++x) {
+      if (g.At(y, x) > 0)
+        ++tiles;
+    }
+  }
+  return tiles == listed;
+}
+
+FastBoard::FastBoard(const GameUtil& g) : height_(g.Size().y), width_(g.Size().x) {
+  if (!Fits(g))
+    throw std::logic_error("fast board: unsupported board");
+  cells_.resize(g.Cells().size());
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      const int v = g.At(y, x);
+      cells_[Index(y, x)] = static_cast<int8_t>(v);
+      if (v == GameUtil::Empty)
+        continue;
+      rows_[y] |= uint64_t{1} << x;
+      cols_[x] |= uint64_t{1} << y;
+      if (v > 0)
+        ++tiles_;
+      if (!g.IsLimit(Posi(y, x)))
+        filled_ |= uint64_t{1} << InteriorBit(Posi(y, x));
+    }
+  }
+  const auto& lists = g.typeSet();
+  emptyListSize_ = lists[0].size();
+  for (int k = 1; k <= GameUtil::TypeLength; ++k) {
+    for (Posi p : lists[k])
+      lists_[k].cells[lists_[k].count++] = static_cast<uint16_t>(Index(p));
+  }
+  log_.reserve(64);
+}
+
+int FastBoard::WallCheck(int y, int x, int d, int type, bool& met) const {
+  met = false;
+  int q = 0;
+  int gap = 0;
+  switch (d) {
+    case kDown: {
+      const uint64_t m = cols_[x] >> (y + 1);
+      if (m == 0)
+        return height_ - 1 - y;
+      gap = std::countr_zero(m);
+      q = Index(y + 1 + gap, x);
+      break;
+    }
+    case kUp: {
+      const uint64_t m = cols_[x] & ((uint64_t{1} << y) - 1);
+      if (m == 0)
+        return y;
+      const int at = 63 - std::countl_zero(m);
+      gap = y - 1 - at;
+      q = Index(at, x);
+      break;
+    }
+    case kRight: {
+      const uint64_t m = rows_[y] >> (x + 1);
+      if (m == 0)
+        return width_ - 1 - x;
+      gap = std::countr_zero(m);
+      q = Index(y, x + 1 + gap);
+      break;
+    }
+    default: {
+      const uint64_t m = rows_[y] & ((uint64_t{1} << x) - 1);
+      if (m == 0)
+        return x;
+      const int at = 63 - std::countl_zero(m);
+      gap = x - 1 - at;
+      q = Index(y, at);
+      break;
+    }
+  }
+  if (cells_[q] == type) {
+    met = true;
+    return gap + 1;
+  }
+  return gap;
+}
+
+FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
+  Reach r;
+  const uint64_t row = rows_[y];
+  const uint64_t col = cols_[x];
+  const uint64_t right = row >> (x + 1);
+  r.right = right ? x + std::countr_zero(right) : width_ - 1;
+  const uint64_t left = row & ((uint64_t{1} << x) - 1);
+  r.left = left ? 64 - std::countl_zero(left) : 0;
+  const uint64_t down = col >> (y + 1);
+  r.down = down ? y + std::countr_zero(down) : height_ - 1;
+  const uint64_t up = col & ((uint64_t{1} << y) - 1);
+  r.up = up ? 64 - std::countl_zero(up) : 0;
+  return r;
+}
+
+// The connection rule. A tile's reach along an axis is its run of empty cells: a walk that
+// meets a tile of the kind other than the partner stops one short, just as at any wall. So the
+// straight runs are "the partner is the first filled cell", and the column (row) scans only
+// visit the columns (rows) inside both reaches, in the same order as the full scan.
+bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int type,
+                        EraseSearchResult& out) const {
+  const int va = cells_[Index(a)];
+  const int vb = cells_[Index(b)];
+  if (vb == GameUtil::Block || va == GameUtil::Block || va != vb)
+    return false;
+
+  if (a.y == b.y && (b.x == ra.right + 1 || b.x == ra.left - 1)) {
+    out = EraseSearchResult(a, b, {});
+    return true;
+  }
+  if (a.x == b.x && (b.y == ra.down + 1 || b.y == ra.up - 1)) {
+    out = EraseSearchResult(a, b, {});
+    return true;
+  }
+  // Any bent path leaves a and enters b through an empty neighbour.
+  if (ra.Enclosed(a) || rb.Enclosed(b))
+    return false;
+
+  bool met = false;
+  bool haveBest = false;
+  int bestLength = 999;
+  // Returns true when a one-bend path was found (it wins at once).
+  auto column = [&](int x) {
+    const int d = b.y < a.y ? kUp : kDown;
+    const int n = WallCheck(a.y, x, d, type, met);
+    if (met) {
+      if (x == b.x && (d == kUp ? a.y - n : a.y + n) == b.y) {
+        out = EraseSearchResult(a, b, {Posi(a.y, x)});
+        return true;
+      }
+      return false;
+    }
+    const int dy = std::abs(a.y - b.y);
+    if (n >= dy) {
+      const int length = std::abs(a.x - x) + dy + std::abs(x - b.x);
+      if (length < bestLength) {
+        out = EraseSearchResult(a, b, {Posi(a.y, x), Posi(b.y, x)});
+        bestLength = length;
+        haveBest = true;
+      }
+    }
+    return false;
+  };
+  auto row = [&](int y) {
+    const int d = b.x < a.x ? kLeft : kRight;
+    const int n = WallCheck(y, a.x, d, type, met);
+    if (met) {
+      if (y == b.y && (d == kLeft ? a.x - n : a.x + n) == b.x) {
+        out = EraseSearchResult(a, b, {Posi(y, a.x)});
+        return true;
+      }
+      return false;
+    }
+    const int dx = std::abs(a.x - b.x);
+    if (n >= dx) {
+      const int length = std::abs(a.y - y) + dx + std::abs(y - b.y);
+      if (length < bestLength) {
+        out = EraseSearchResult(a, b, {Posi(y, a.x), Posi(y, b.x)});
+        bestLength = length;
+        haveBest = true;
+      }
+    }
+    return false;
+  };
+
+  if (a.y != b.y) {
+    const int lo = std::max(ra.left, rb.left);
+    const int hi = std::min(ra.right, rb.right);
+    for (int x = std::min(a.x, hi); x >= lo; --x) {
+      if (column(x))
+        return true;
+    }
+    for (int x = std::max(a.x + 1, lo); x <= hi; ++x) {
+      if (column(x))
+        return true;
+    }
+  }
+  if (a.x != b.x) {
+    const int lo = std::max(ra.up, rb.up);
+    const int hi = std::min(ra.down, rb.down);
+    for (int y = std::min(a.y, hi); y >= lo; --y) {
+      if (row(y))
+        return true;
+    }
+    for (int y = std::max(a.y + 1, lo); y <= hi; ++y) {
+      if (row(y))
+        return true;
+    }
+  }
+  return haveBest;
+}
+
+void FastBoard::SearchErasePosiAll(std::vector<EraseSearchResult>& out) const {
+  out.clear();
+  EraseSearchResult r;
+  std::array<Posi, kMaxPerKind> at;
+  std::array<Reach, kMaxPerKind> reach;
+  for (int k = 1; k <= GameUtil::TypeLength; ++k) {
+    const KindList& list = lists_[k];
+    if (list.count < 2)
+      continue;
+    for (int i = 0; i < list.count; ++i) {
+      at[i] = PosiOf(list.cells[i]);
+      reach[i] = ReachOf(at[i].y, at[i].x);
+    }
+    for (int i = 0; i < list.count; ++i) {
+      for (int j = i + 1; j < list.count; ++j) {
+        if (IsErase(at[i], reach[i], at[j], reach[j], k, r))
+          out.push_back(r);
+      }
+    }
+  }
+}
+
+int32_t FastBoard::CoverSize(std::span<const EraseSearchResult> cand) const {
+  uint64_t seen = 0;
+  for (const auto& e : cand) {
+    for (Posi p : {e.origin, e.target}) {
+      const uint64_t bit = uint64_t{1} << InteriorBit(p);
+      if (seen & bit)
+        return 0;
+      seen |= bit;
+    }
+  }
+  return std::popcount(seen);
+}
+
+void FastBoard::Clear(Posi p) {
+  const int i = Index(p);
+  if (cells_[i] > 0)
+    --tiles_;
+  cells_[i] = GameUtil::Empty;
+  rows_[p.y] &= ~(uint64_t{1} << p.x);
+  cols_[p.x] &= ~(uint64_t{1} << p.y);
+  filled_ &= ~(uint64_t{1} << InteriorBit(p));
+}
+
+void FastBoard::Fill(Posi p, int value) {
+  const int i = Index(p);
+  if (cells_[i] > 0)
+    --tiles_;
+  cells_[i] = static_cast<int8_t>(value);
+  ++tiles_;
+  rows_[p.y] |= uint64_t{1} << p.x;
+  cols_[p.x] |= uint64_t{1} << p.y;
+  filled_ |= uint64_t{1} << InteriorBit(p);
+}
+
+void FastBoard::EraseMain(const EraseSearchResult& e) {
+  const int kind = cells_[Index(e.origin)];
+  if (kind <= 0)
+    throw std::logic_error(fmt::format("erase: {} holds no tile", e.origin.ToString()));
+  Clear(e.origin);
+  Clear(e.target);
+  KindList& list = lists_[kind];
+  for (Posi p : {e.origin, e.target}) {
+    const uint16_t want = static_cast<uint16_t>(Index(p));
+    int at = 0;
+    while (at < list.count && list.cells[at] != want)
+      ++at;
+    if (at == list.count)
+      throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
+    for (int j = at + 1; j < list.count; ++j)
+      list.cells[j - 1] = list.cells[j];
+    --list.count;
+  }
+  log_.push_back({static_cast<int8_t>(kind), e});
+}
+
+void FastBoard::Reverse() {
+  if (log_.empty())
+    return;
+  const Record last = log_.back();
+  log_.pop_back();
+  Fill(last.result.origin, last.kind);
+  Fill(last.result.target, last.kind);
+  KindList& list = lists_[last.kind];
+  list.cells[list.count++] = static_cast<uint16_t>(Index(last.result.origin));
+  list.cells[list.count++] = static_cast<uint16_t>(Index(last.result.target));
+}
+
+void FastBoard::WriteBack(GameUtil& g) const {
+  for (const Record& r : log_)
+    g.EraseMain(r.result);
+  for (int k = 1; k <= GameUtil::TypeLength; ++k) {
+    auto& list = g.TypeSetEntry(k);
+    list.clear();
+    for (int i = 0; i < lists_[k].count; ++i)
+      list.push_back(PosiOf(lists_[k].cells[i]));
+  }
+}
+
+}  // namespace pairpath::detail

@@ -1,0 +1,74 @@
+#include "solver/hash_dictionary.h"
+
+#include <fmt/format.h>
+
+#include "memo_access.h"
+
+namespace pairpath {
+
+void HashDictionary::clear() {
+  base_.clear();
+  masks_.clear();
+  texts_.clear();
+}
+
+std::string HashDictionary::MaskText(uint64_t mask) const {
+  std::string out;
+  for (size_t i = 0; i < base_.size(); ++i)
+    fmt::format_to(std::back_inserter(out), "{}", (mask >> i) & 1 ? base_[i] : 0);
+  return out;
+}
+
+std::map<std::string, ClearStatus> HashDictionary::Entries() const {
+  std::map<std::string, ClearStatus> out;
+  for (const auto& [mask, status] : masks_)
+    out.emplace(MaskText(mask), status);
+  for (const auto& [text, status] : texts_)
+    out.emplace(text, status);
+  return out;
+}
+
+std::optional<ClearStatus> HashDictionary::Find(std::string_view key) const {
+  if (auto it = texts_.find(std::string(key)); it != texts_.end())
+    return it->second;
+  for (const auto& [mask, status] : masks_) {
+    if (MaskText(mask) == key)
+      return status;
+  }
+  return std::nullopt;
+}
+
+namespace detail {
+
+bool MemoAccess::BindMasks(HashDictionary& memo, const GameUtil& board) {
+  const Posi size = board.Size();
+  if (memo.empty()) {
+    memo.base_.clear();
+    for (int32_t y = 1; y < size.y - 1; ++y) {
+      for (int32_t x = 1; x < size.x - 1; ++x)
+        memo.base_.push_back(board.At(y, x));
+    }
+    return true;
+  }
+  if (!memo.texts_.empty())
+    return false;
+  size_t i = 0;
+  for (int32_t y = 1; y < size.y - 1; ++y) {
+    for (int32_t x = 1; x < size.x - 1; ++x, ++i) {
+      const int32_t v = board.At(y, x);
+      if (i >= memo.base_.size() || (v != GameUtil::Empty && v != memo.base_[i]))
+        return false;
+    }
+  }
+  return i == memo.base_.size();
+}
+
+void MemoAccess::ToText(HashDictionary& memo) {
+  for (const auto& [mask, status] : memo.masks_)
+    memo.texts_.try_emplace(memo.MaskText(mask), status);
+  memo.masks_.clear();
+}
+
+}  // namespace detail
+
+}  // namespace pairpath
