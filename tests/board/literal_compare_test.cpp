@@ -66,14 +66,18 @@ TEST(LiteralCompareTest, IsEraseMatchesOnEveryPairOfCells) {
       for (int32_t a = 0; a < size.y * size.x; ++a) {
         for (int32_t b = 0; b < size.y * size.x; ++b) {
           const Posi pa(a / size.x, a % size.x), pb(b / size.x, b % size.x);
-          const int32_t type = board.At(pa) == GameUtil::Empty ? 1 : board.At(pa);
-          const auto want = literal::IsErase(board, pa, pb, type);
-          const auto got = board.IsErase(pa, pb, type);
-          ASSERT_EQ(got.has_value(), want.has_value())
-              << family.name << " " << pa.ToString() << " " << pb.ToString() << "\n"
-              << board.ToString();
-          if (want)
-            ASSERT_EQ(Describe(*got), Describe(*want)) << family.name << "\n" << board.ToString();
+          // The kind at a, and a kind that need not be the one at the ends.
+          const int32_t kinds[] = {board.At(pa) > 0 ? board.At(pa) : 1, (a * 7 + b) % 3 + 1};
+          for (int32_t type : kinds) {
+            const auto want = literal::IsErase(board, pa, pb, type);
+            const auto got = board.IsErase(pa, pb, type);
+            ASSERT_EQ(got.has_value(), want.has_value())
+                << family.name << " " << pa.ToString() << " " << pb.ToString() << " type " << type
+                << "\n"
+                << board.ToString();
+            if (want)
+              ASSERT_EQ(Describe(*got), Describe(*want)) << family.name << "\n" << board.ToString();
+          }
         }
       }
     }

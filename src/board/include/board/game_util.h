@@ -122,6 +122,7 @@ class GameUtil {
   std::vector<EraseSearchResult> SearchErasePosiAll() const;
   // Same result into a reused buffer (cleared first): the solver's inner loop.
   void SearchErasePosiAll(std::vector<EraseSearchResult>& out) const;
+  // type is a tile kind 1..37; any other value, or a position outside the grid, gives nothing.
   std::vector<EraseSearchResult> Search(int32_t type) const;
   std::optional<EraseSearchResult> IsErase(Posi a, Posi b, int32_t type) const;
   std::array<Posi, 2> LineCheck(Posi origin, Posi target, int32_t type,
