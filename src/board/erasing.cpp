@@ -9,12 +9,8 @@
 namespace pairpath {
 
 namespace {
-void RemoveFirst(std::vector<Posi>& list, Posi p) {
-  auto it = std::find(list.begin(), list.end(), p);
-  if (it == list.end()) {
-    throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
-  }
-  list.erase(it);
+std::vector<Posi>::iterator FindListed(std::vector<Posi>& list, Posi p) {
+  return std::find(list.begin(), list.end(), p);
 }
 }  // namespace
 
@@ -23,26 +19,40 @@ std::optional<GameUtil::EraseSearchResult> GameUtil::Erase(Posi origin, Posi tar
     return std::nullopt;
   if (!InsideBoard(origin) || !InsideBoard(target))
     return std::nullopt;
-  // Only a tile can be erased; an empty cell or block would corrupt the kind lists.
-  if (type <= 0 || type > TypeLength || At(origin) != type)
+  // Only a listed tile can be erased; an empty cell, a block or a tile on the frame (in no list)
+  // would corrupt the kind lists.
+  if (type <= 0 || type > TypeLength || At(origin) != type || typeSet_.empty())
     return std::nullopt;
   auto r = IsErase(origin, target, type);
   if (!r)
+    return std::nullopt;
+  auto& list = typeSet_[type];
+  if (FindListed(list, origin) == list.end() || FindListed(list, target) == list.end())
     return std::nullopt;
   EraseMain(*r);
   return r;
 }
 
 void GameUtil::EraseMain(const EraseSearchResult& seResult) {
-  const int32_t kind = At(seResult.origin);
-  SetCell(seResult.origin, Empty);
-  SetCell(seResult.target, Empty);
-  if (kind < 0 || kind >= static_cast<int32_t>(typeSet_.size())) {
-    throw std::logic_error(fmt::format("erase: {} holds no tile", seResult.origin.ToString()));
+  const Posi origin = seResult.origin;
+  const Posi target = seResult.target;
+  if (!InsideBoard(origin) || !InsideBoard(target) || origin == target) {
+    throw std::logic_error(fmt::format("erase: {} and {} are not two cells of the grid",
+                                       origin.ToString(), target.ToString()));
   }
+  const int32_t kind = At(origin);
+  if (kind < 0 || kind >= static_cast<int32_t>(typeSet_.size()))
+    throw std::logic_error(fmt::format("erase: {} holds no tile", origin.ToString()));
+  // Checked before anything changes, so a bad argument leaves the board as it was.
   auto& list = typeSet_[kind];
-  RemoveFirst(list, seResult.origin);
-  RemoveFirst(list, seResult.target);
+  for (Posi p : {origin, target}) {
+    if (FindListed(list, p) == list.end())
+      throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
+  }
+  SetCell(origin, Empty);
+  SetCell(target, Empty);
+  list.erase(FindListed(list, origin));
+  list.erase(FindListed(list, target));
   log_.emplace_back(kind, seResult);
 }
 

@@ -62,7 +62,7 @@ Posi ReadPosi(const Json& j, std::string_view what) {
 Json Parse(std::string_view text) {
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // syntax errors and numbers too large to hold
     throw JsonFormatError(fmt::format("not valid JSON: {}", e.what()));
   }
 }

@@ -65,6 +65,15 @@ TEST_F(ErasingTest, RefusalsChangeNothing) {
   }
 }
 
+TEST_F(ErasingTest, TilesOnTheFrameAreInNoListAndNotErased) {
+  // The rule joins them, but erasing would leave the lists out of step with the cells.
+  GameUtil framed("3|4|5,5,0,0,0,0,0,0,0,0,0,0");
+  ASSERT_TRUE(framed.IsErase({0, 0}, {0, 1}, 5));
+  EXPECT_FALSE(framed.Erase({0, 0}, {0, 1}, 5));
+  EXPECT_EQ(framed.ToString(), "3|4|5,5,0,0,0,0,0,0,0,0,0,0");
+  EXPECT_EQ(framed.Turn(), 0);
+}
+
 TEST_F(ErasingTest, BlockPairIsRefused) {
   GameUtil blocks("3|4|0,0,0,0,0,-1,-1,0,0,0,0,0");
   EXPECT_FALSE(blocks.Erase({1, 1}, {1, 2}, GameUtil::Block));
@@ -103,10 +112,19 @@ TEST(ClearTest, BlocksDoNotStandInTheWay) {
 
 TEST_F(ErasingTest, EraseMainTrustsItsArgumentButFailsLoudly) {
   // The origin's kind list does not hold the target: an error, not a silent corruption.
-  EXPECT_THROW(board.EraseMain(EraseSearchResult({1, 1}, {1, 3}, {})), std::logic_error);
-  // An empty origin has no kind to erase.
-  GameUtil other(kExampleStage);
-  EXPECT_THROW(other.EraseMain(EraseSearchResult({0, 0}, {1, 1}, {})), std::logic_error);
+  // Nothing changes before the error.
+  const EraseSearchResult bad[] = {
+      EraseSearchResult({1, 1}, {1, 3}, {}),  // target of another kind
+      EraseSearchResult({0, 0}, {1, 1}, {}),  // empty frame cell as origin
+      EraseSearchResult({1, 1}, {9, 9}, {}),  // outside the grid
+      EraseSearchResult({1, 1}, {1, 1}, {}),  // the same cell twice
+  };
+  for (const auto& r : bad) {
+    EXPECT_THROW(board.EraseMain(r), std::logic_error) << Describe(r);
+    EXPECT_EQ(board.ToString(), kExampleStage);
+    EXPECT_EQ(board.typeSet(), GameUtil(kExampleStage).typeSet());
+    EXPECT_EQ(board.Turn(), 0);
+  }
 }
 
 TEST_F(ErasingTest, EraseMainAppliesAFoundResult) {

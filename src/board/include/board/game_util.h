@@ -132,7 +132,8 @@ class GameUtil {
 
   // --- erasing, undo, clear test ---
   std::optional<EraseSearchResult> Erase(Posi origin, Posi target, int32_t type);
-  // Trusts its argument; throws std::logic_error when a position is not in its kind's list.
+  // Trusts its argument, but throws std::logic_error, before changing anything, when a
+  // position is outside the grid or not in its kind's list.
   void EraseMain(const EraseSearchResult& seResult);
   std::optional<EraseLog> Reverse();
   const EraseLog* LogLast() const;
