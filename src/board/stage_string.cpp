@@ -107,10 +107,23 @@ std::string GameUtil::ToString() const {
 }
 
 std::string GameUtil::ToHash() const {
+  // The solver keys every visited position by this text: one allocation, no temporaries.
   std::string out;
+  if (size_.y < 3 || size_.x < 3)
+    return out;
+  out.reserve(static_cast<size_t>(size_.y - 2) * static_cast<size_t>(size_.x - 2) * 2);
+  char digits[12];
   for (int32_t y = 1; y < size_.y - 1; ++y) {
-    for (int32_t x = 1; x < size_.x - 1; ++x)
-      out += std::to_string(At(y, x));
+    const int32_t* row = cells_.data() + static_cast<size_t>(y) * size_.x;
+    for (int32_t x = 1; x < size_.x - 1; ++x) {
+      const int32_t v = row[x];
+      if (v >= 0 && v < 10) {
+        out.push_back(static_cast<char>('0' + v));
+      } else {
+        const auto written = std::to_chars(digits, digits + sizeof digits, v);
+        out.append(digits, written.ptr);
+      }
+    }
   }
   return out;
 }
