@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release preset and starts the program's main job.
+# Builds the release preset and starts the game (arguments are passed on, e.g. --lang en).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh release
-exec build/release/tools/pairpath-dev/pairpath-dev --help "$@"
+bash scripts/build.sh release --target pairpath
+exec build/release/src/main/pairpath "$@"

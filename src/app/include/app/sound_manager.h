@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/audio_source.h"
+#include "engine/component.h"
+
+namespace pairpath {
+
+// The one long-lived player for music and sound effects, with an on/off switch for each.
+class SoundManager : public engine::Component {
+ public:
+  static SoundManager* instance;
+
+  engine::AudioSource* audioSource = nullptr;
+  std::vector<engine::AudioClipRef> bgmClip;
+  std::vector<engine::AudioClipRef> seClip;
+  std::string bgmKey = "BGM";
+  std::string seKey = "SE";
+  bool bgmState = true;
+  bool seState = true;
+
+  void CallSE(int index);
+  void CallBGM(int index);
+  void SettingChengeBGM(bool s);
+  void SettingChengeSE(bool s);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace pairpath

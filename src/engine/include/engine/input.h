@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/signal.h"
+
+namespace pairpath::engine {
+
+class Node;
+class World;
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+struct PointerEvent {
+  PointerPhase phase;
+  Vec2 screen;  // pixels from the top-left corner of the window
+  int id = 0;   // finger or mouse; with multi-touch off only the first pointer down counts
+};
+
+// One pointer. Events queue up between frames and are handled at the start of the next frame.
+class Input {
+ public:
+  explicit Input(World& world) : world_(world) {}
+
+  void Push(PointerEvent e) { queue_.push_back(e); }
+  void Process();
+
+  bool multiTouchEnabled = false;  // kept off: a second finger is ignored until the first lifts
+  bool IsPressed() const { return pressed_; }
+  Vec2 Position() const { return position_; }  // design units
+  Signal<PointerPhase, Vec2> pointer;          // every handled event, in design units
+
+  // The topmost node under a design-space point that takes touches, or null.
+  Node* HitTest(Vec2 design) const;
+  void Reset();
+
+ private:
+  void Down(Vec2 p);
+  void Up(Vec2 p, bool cancel);
+  World& world_;
+  std::vector<PointerEvent> queue_;
+  bool pressed_ = false;
+  int pointerId_ = 0;
+  Vec2 position_;
+  Ref<Node> pressedNode_;  // the handler node that received the press
+  Ref<Node> buttonNode_;
+};
+
+}  // namespace pairpath::engine

@@ -1,0 +1,96 @@
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/world.h"
+#include "platform/sdl_app.h"
+#include "scenes/registry.h"
+#include "tour_runner.h"
+
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 &&
+         h <= 8192;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"pairpath: a tile-pair connection puzzle"};
+  std::string screenshot, tour, lang, size;
+  double after = 1.0;
+  int benchFrames = 0;
+  cli.add_option("--screenshot", screenshot,
+                 "write the frame shown after --after seconds to a PNG, then quit");
+  cli.add_option("--after", after, "seconds of play before the screenshot (default 1)")
+      ->check(CLI::Range(0.0, 3600.0));
+  cli.add_option("--tour", tour, "walk every screen and write one PNG per step into this folder");
+  cli.add_option("--lang", lang, "language of the texts instead of the system's")
+      ->check(CLI::IsMember({"ja", "en"}));
+  cli.add_option("--size", size, "window size in pixels, e.g. 540x960");
+  cli.add_option("--measure-frames", benchFrames,
+                 "run this many frames as fast as possible and print their cost")
+      ->check(CLI::Range(1, 100000));
+  CLI11_PARSE(cli, argc, argv);
+
+  int width = 0, height = 0;
+  if (!size.empty() && !ParseSize(size, width, height)) {
+    std::cerr << "pairpath: --size takes WIDTHxHEIGHT, for example 540x960\n";
+    return 2;
+  }
+  if (!tour.empty())
+    return pairpath::RunTour(tour, lang, width, height);
+
+  std::string error;
+  auto app = pairpath::platform::SdlApp::Create({width, height, "pairpath"}, &error);
+  if (!app) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  auto& world = app->World();
+  if (!lang.empty())
+    world.GetDevice().SetLanguageOverride(lang);
+  pairpath::scenes::RegisterScenes(world.Scenes());
+  world.Scenes().LoadScene(pairpath::scenes::kBootIndex);
+
+  if (benchFrames > 0) {
+    auto& d = app->Driver();
+    d.Advance(1.0f);  // past the boot scene into the first screen
+    auto& stats = app->Stats();
+    stats = {};
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < benchFrames; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      d.Step(1);
+      stats.updateMs +=
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      app->Draw();
+    }
+    const double total =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::cout << fmt::format(
+        "{} frames at {}x{}: {:.3f} ms per frame in all (engine {:.3f}, drawing {:.3f}, present "
+        "{:.3f})\n",
+        benchFrames, app->Width(), app->Height(), total / benchFrames, stats.updateMs / benchFrames,
+        stats.drawMs / benchFrames, stats.presentMs / benchFrames);
+    return 0;
+  }
+
+  if (!screenshot.empty()) {
+    auto& d = app->Driver();
+    d.Advance(static_cast<float>(after));
+    if (!app->SavePng(screenshot, &error)) {
+      std::cerr << "pairpath: cannot write " << screenshot << ": " << error << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  app->Run();
+  return 0;
+}

@@ -1,0 +1,100 @@
+#include "tour_runner.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "engine/node.h"
+#include "engine/world.h"
+#include "platform/sdl_app.h"
+#include "scenes/registry.h"
+#include "scenes/tour.h"
+
+namespace pairpath {
+
+namespace fs = std::filesystem;
+
+namespace {
+// A data folder of its own, removed afterwards: the walk never touches a player's progress.
+struct TempDataDir {
+  std::string path;
+  TempDataDir() {
+    std::string tmpl = (fs::temp_directory_path() / "pairpath-tour-XXXXXX").string();
+    if (mkdtemp(tmpl.data()))
+      path = tmpl;
+    if (!path.empty())
+      setenv("PAIRPATH_DATA_DIR", path.c_str(), 1);
+  }
+  ~TempDataDir() {
+    std::error_code ec;
+    if (!path.empty())
+      fs::remove_all(path, ec);
+  }
+};
+}  // namespace
+
+int RunTour(const std::string& dir, const std::string& lang, int width, int height) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  TempDataDir data;
+  if (data.path.empty()) {
+    std::cerr << "tour: cannot make a temporary data folder\n";
+    return 1;
+  }
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir)) {
+    std::cerr << "tour: cannot make the folder " << dir << "\n";
+    return 1;
+  }
+
+  std::string error;
+  auto app = platform::SdlApp::Create({width, height, "pairpath tour"}, &error);
+  if (!app) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  engine::World& world = app->World();
+  if (!lang.empty())
+    world.GetDevice().SetLanguageOverride(lang);
+  scenes::RegisterScenes(world.Scenes());
+  engine::Driver& driver = app->Driver();
+  if (!driver.LoadScene(scenes::kBootIndex)) {
+    std::cerr << "tour: " << driver.LastError() << "\n";
+    return 1;
+  }
+
+  int number = 0;
+  for (const scenes::TourStep& step : scenes::TourSteps()) {
+    ++number;
+    const std::string name = fmt::format("{:02}-{}-{}", number, step.screen, step.step);
+    std::string why;
+    if (step.action && !step.action(driver, why)) {
+      std::cerr << fmt::format("tour: step {} cannot be reached: {}\n", name, why);
+      return 1;
+    }
+    driver.Advance(step.waitSeconds);
+    const std::string& active = world.Scenes().Active().name;
+    if (!step.expectScene.empty() && active != step.expectScene) {
+      std::cerr << fmt::format("tour: step {} expected scene {} but {} is showing\n", name,
+                               step.expectScene, active);
+      return 1;
+    }
+    if (!step.expectNode.empty() && !driver.IsActive(step.expectNode)) {
+      std::cerr << fmt::format("tour: step {} expected {} on screen\n", name, step.expectNode);
+      return 1;
+    }
+    const std::string file = (fs::path(dir) / (name + ".png")).string();
+    if (!app->SavePng(file, &why)) {
+      std::cerr << fmt::format("tour: cannot write {}: {}\n", file, why);
+      return 1;
+    }
+    std::cout << file << "\n";
+  }
+  return 0;
+}
+
+}  // namespace pairpath

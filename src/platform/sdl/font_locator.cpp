@@ -1,0 +1,46 @@
+#include "font_locator.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace pairpath::platform {
+
+namespace {
+std::string Match(const char* pattern) {
+  std::string file;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (!pat)
+    return file;
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* found = FcFontMatch(nullptr, pat, &result);
+  if (found) {
+    FcChar8* path = nullptr;
+    FcChar8* family = nullptr;
+    FcLangSet* langs = nullptr;
+    const bool hasFile = FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch;
+    FcPatternGetString(found, FC_FAMILY, 0, &family);
+    const bool japanese =
+        FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch &&
+        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+    if (hasFile && japanese)
+      file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(found);
+  }
+  FcPatternDestroy(pat);
+  return file;
+}
+}  // namespace
+
+std::string FindCjkFont() {
+  if (!FcInit())
+    return {};
+  for (const char* p : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "sans-serif:lang=ja"}) {
+    std::string f = Match(p);
+    if (!f.empty())
+      return f;
+  }
+  return {};
+}
+
+}  // namespace pairpath::platform

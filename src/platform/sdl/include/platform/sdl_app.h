@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/driver.h"
+#include "engine/world.h"
+
+namespace pairpath::platform {
+
+struct SdlOptions {
+  int width = 0;  // window size in pixels; 0 picks one that fits the display (540 x 960 offscreen)
+  int height = 0;
+  std::string title = "pairpath";
+};
+
+struct FrameStats {
+  int frames = 0;
+  double updateMs = 0;  // engine frame, summed
+  double drawMs = 0;    // building and submitting the draw calls, summed
+  double presentMs = 0;
+};
+
+// A window with a renderer and audio, driving an engine world. Without a display it runs on SDL's
+// offscreen video driver (SDL_VIDEODRIVER=offscreen); without an audio device it is silent.
+class SdlApp {
+ public:
+  // Null with a message in *error when no window can be made.
+  static std::unique_ptr<SdlApp> Create(const SdlOptions& options, std::string* error);
+  ~SdlApp();
+
+  engine::World& World();
+  // Fixed-step control for screenshots, the tour and tests; draws after each frame when asked.
+  engine::Driver& Driver();
+
+  // The interactive loop: real time, capped at the world's target frame rate, until the window
+  // closes.
+  void Run();
+  // Draws the world as it is now into the back buffer (and presents it).
+  void Draw();
+  // Writes what Draw() drew last to a PNG.
+  bool SavePng(const std::string& path, std::string* error);
+  int Width() const;
+  int Height() const;
+  FrameStats& Stats();
+  bool SoundAvailable() const;
+
+ private:
+  SdlApp();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Whether a window can be opened at all, before trying: false (with how to run instead) when there
+// is no display and no offscreen driver was asked for.
+bool DisplayAvailable(std::string* howToRun);
+
+}  // namespace pairpath::platform

@@ -1,0 +1,292 @@
+#include "platform/sdl_app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "engine/log.h"
+#include "font_locator.h"
+#include "sdl_audio.h"
+#include "sdl_renderer.h"
+
+namespace pairpath::platform {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+}  // namespace
+
+bool DisplayAvailable(std::string* howToRun) {
+  if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"))
+    return true;
+  if (howToRun)
+    *howToRun =
+        "pairpath needs a display to open its window, and none was found (DISPLAY and "
+        "WAYLAND_DISPLAY are unset).\n"
+        "Run it from a desktop session, or without a display write a picture instead:\n"
+        "  SDL_VIDEODRIVER=offscreen pairpath --screenshot shot.png --after 2\n"
+        "  SDL_VIDEODRIVER=offscreen pairpath --tour out/tour";
+  return false;
+}
+
+struct SdlApp::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlRenderer> draw;
+  SdlAudio* audio = nullptr;
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::Driver> driver;
+  FrameStats stats;
+  bool ttf = false;
+  bool img = false;
+
+  ~Impl() {
+    driver.reset();
+    world.reset();  // its audio device closes the mixer
+    draw.reset();
+    if (renderer)
+      SDL_DestroyRenderer(renderer);
+    if (window)
+      SDL_DestroyWindow(window);
+    if (img)
+      IMG_Quit();
+    if (ttf)
+      TTF_Quit();
+    SDL_Quit();
+  }
+
+  void UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    world->GetDevice().SetScreenSize(w, h);
+  }
+
+  // Window coordinates to renderer pixels (they differ on high-density screens).
+  engine::Vec2 ToPixels(float x, float y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    return {x * ow / std::max(ww, 1), y * oh / std::max(wh, 1)};
+  }
+
+  bool Poll() {
+    SDL_Event e;
+    bool running = true;
+    auto& input = world->GetInput();
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          running = false;
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            UpdateScreenSize();
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+            break;
+          input.Push({e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerPhase::Down
+                                                    : engine::PointerPhase::Up,
+                      ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                      -1});
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID)
+            break;
+          input.Push({engine::PointerPhase::Move,
+                      ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                      -1});
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+          int ow = 1, oh = 1;
+          SDL_GetRendererOutputSize(renderer, &ow, &oh);
+          const engine::PointerPhase phase = e.type == SDL_FINGERDOWN ? engine::PointerPhase::Down
+                                             : e.type == SDL_FINGERUP ? engine::PointerPhase::Up
+                                                                      : engine::PointerPhase::Move;
+          input.Push({phase,
+                      {e.tfinger.x * ow, e.tfinger.y * oh},
+                      static_cast<int>(e.tfinger.fingerId & 0x7fffffff)});
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return running;
+  }
+};
+
+SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
+SdlApp::~SdlApp() = default;
+
+std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* error) {
+  std::string how;
+  if (!DisplayAvailable(&how)) {
+    if (error)
+      *error = how;
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error)
+      *error = fmt::format(
+          "pairpath could not open a window: {}.\nWithout a display, run it with "
+          "SDL_VIDEODRIVER=offscreen (for example with --screenshot shot.png or --tour DIR).",
+          SDL_GetError());
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<SdlApp> app(new SdlApp());
+  Impl& m = *app->impl_;
+  const bool offscreen = std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen";
+
+  int w = options.width, h = options.height;
+  if (w <= 0 || h <= 0) {
+    w = 540;
+    h = 960;
+    SDL_Rect usable;
+    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) {
+      h = static_cast<int>(usable.h * 0.9);
+      w = h * 9 / 16;
+    }
+  }
+  m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m.window) {
+    if (error)
+      *error = fmt::format("pairpath could not open a window: {}", SDL_GetError());
+    return nullptr;
+  }
+  if (!offscreen)
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!m.renderer)
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) {
+    if (error)
+      *error = fmt::format("pairpath could not start drawing: {}", SDL_GetError());
+    return nullptr;
+  }
+  if (TTF_Init() == 0)
+    m.ttf = true;
+  m.img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+
+  std::string font = m.ttf ? FindCjkFont() : std::string();
+  if (font.empty())
+    engine::Log::Warn(
+        "no Japanese font was found (install fonts-ipafont-gothic); texts are not drawn");
+  m.draw = std::make_unique<SdlRenderer>(m.renderer, font);
+
+  auto audio = std::make_unique<SdlAudio>();
+  std::unique_ptr<engine::AudioDevice> device;
+  if (audio->Open()) {
+    m.audio = audio.get();
+    device = std::move(audio);
+  } else {
+    device = std::make_unique<engine::SilentAudio>();
+  }
+  m.world = std::make_unique<engine::World>(std::move(device));
+  m.driver = std::make_unique<engine::Driver>(*m.world, 1.0f / 30);
+  m.UpdateScreenSize();
+  return app;
+}
+
+engine::World& SdlApp::World() {
+  return *impl_->world;
+}
+engine::Driver& SdlApp::Driver() {
+  return *impl_->driver;
+}
+FrameStats& SdlApp::Stats() {
+  return impl_->stats;
+}
+bool SdlApp::SoundAvailable() const {
+  return impl_->audio != nullptr;
+}
+
+int SdlApp::Width() const {
+  return impl_->world->GetDevice().ScreenWidth();
+}
+int SdlApp::Height() const {
+  return impl_->world->GetDevice().ScreenHeight();
+}
+
+void SdlApp::Draw() {
+  Impl& m = *impl_;
+  const auto t0 = Clock::now();
+  m.draw->Draw(*m.world);
+  const auto t1 = Clock::now();
+  SDL_RenderPresent(m.renderer);
+  const auto t2 = Clock::now();
+  m.stats.drawMs += Ms(t1 - t0);
+  m.stats.presentMs += Ms(t2 - t1);
+}
+
+void SdlApp::Run() {
+  Impl& m = *impl_;
+  const auto start = Clock::now();
+  auto last = start;
+  while (m.Poll()) {
+    const auto now = Clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    const auto t0 = Clock::now();
+    m.world->Frame(dt, std::chrono::duration<double>(now - start).count());
+    m.stats.updateMs += Ms(Clock::now() - t0);
+    ++m.stats.frames;
+    Draw();
+    const int fps = m.world->GetTime().targetFrameRate;
+    if (fps > 0) {
+      const auto next = now + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(1.0 / fps));
+      std::this_thread::sleep_until(next);
+    }
+  }
+}
+
+bool SdlApp::SavePng(const std::string& path, std::string* error) {
+  Impl& m = *impl_;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) {
+    if (error)
+      *error = SDL_GetError();
+    return false;
+  }
+  m.draw->Draw(*m.world);
+  bool ok =
+      SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
+  // Every pixel of the frame is drawn, so the picture is stored without transparency.
+  if (ok) {
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px[y * s->pitch + x * 4 + 3] = 255;
+    ok = IMG_SavePNG(s, path.c_str()) == 0;
+  }
+  if (!ok && error)
+    *error = SDL_GetError();
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace pairpath::platform

@@ -1,0 +1,249 @@
+#include "text_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/rich_text.h"
+
+namespace pairpath::platform {
+
+namespace {
+SDL_Color ToSdl(engine::Color c) {
+  auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80)
+    return 1;
+  if ((lead >> 5) == 6)
+    return 2;
+  if ((lead >> 4) == 14)
+    return 3;
+  if ((lead >> 3) == 30)
+    return 4;
+  return 1;
+}
+
+// A piece that lines break around: a Latin word with its trailing spaces, one CJK character, or a
+// line feed.
+struct Token {
+  std::string text;
+  size_t run;
+  bool newline = false;
+  bool space = false;  // only spaces
+};
+
+std::vector<Token> Tokenize(const std::vector<engine::TextRun>& runs) {
+  std::vector<Token> out;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const std::string& s = runs[r].text;
+    size_t i = 0;
+    while (i < s.size()) {
+      const unsigned char c = s[i];
+      if (c == '\n') {
+        out.push_back({"", r, true});
+        ++i;
+        continue;
+      }
+      if (c >= 0x80) {
+        const size_t n = std::min(Utf8Length(c), s.size() - i);
+        out.push_back({s.substr(i, n), r});
+        i += n;
+        continue;
+      }
+      size_t j = i;
+      while (j < s.size() && s[j] != '\n' && s[j] != ' ' && static_cast<unsigned char>(s[j]) < 0x80)
+        ++j;
+      while (j < s.size() && s[j] == ' ')
+        ++j;
+      Token t{s.substr(i, j - i), r};
+      t.space = t.text.find_first_not_of(' ') == std::string::npos;
+      out.push_back(std::move(t));
+      i = j;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile)
+    : renderer_(renderer), fontFile_(std::move(fontFile)) {}
+
+TextCache::~TextCache() {
+  for (auto& [k, t] : cache_)
+    SDL_DestroyTexture(t.texture);
+  for (auto& [k, f] : fonts_)
+    TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::Font(int px, bool bold, int outline) {
+  const auto key = std::make_tuple(px, bold, outline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end())
+    return it->second;
+  TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), px);
+  if (!f) {
+    engine::Log::Debugf("cannot open font {}: {}", fontFile_, TTF_GetError());
+  } else {
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (bold)
+      TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (outline > 0)
+      TTF_SetFontOutline(f, outline);
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+const TextTexture* TextCache::Get(const engine::Text& text, engine::Color colour, float pixelScale,
+                                  float boxWidthPx, int64_t frame) {
+  if (!HasFont())
+    return nullptr;
+  const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * pixelScale)), 4, 400);
+  const int outlinePx =
+      text.outlineWidth > 0 && text.outlineColor.a > 0
+          ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelScale)))
+          : 0;
+  const int wrapPx = text.wrap ? static_cast<int>(boxWidthPx) : 0;
+  const uint32_t rgb = colour.WithAlpha(1).ToRgba8();
+  key_.clear();
+  key_ += text.text;
+  key_ += '\x1f';
+  key_ += std::to_string(px) + ',' + std::to_string(wrapPx) + ',' + std::to_string(rgb) + ',' +
+          std::to_string(outlinePx) + ',' + std::to_string(text.outlineColor.ToRgba8()) + ',' +
+          std::to_string(static_cast<int>(text.align)) + ',' + (text.bold ? 'b' : 'n') +
+          (text.richText ? 'r' : 'p') + std::to_string(text.lineSpacing);
+  auto it = cache_.find(key_);
+  if (it == cache_.end()) {
+    TextTexture t = Render(text, colour.WithAlpha(1), px, static_cast<float>(wrapPx), outlinePx);
+    it = cache_.emplace(key_, t).first;
+  }
+  it->second.lastUsed = frame;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void TextCache::Evict(int64_t frame) {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (frame - it->second.lastUsed > 300) {
+      SDL_DestroyTexture(it->second.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+TextTexture TextCache::Render(const engine::Text& text, engine::Color colour, int px, float wrapPx,
+                              int outlinePx) {
+  std::vector<engine::TextRun> runs =
+      text.richText ? engine::ParseRichText(text.text, colour, text.bold)
+                    : std::vector<engine::TextRun>{{text.text, colour, text.bold}};
+  std::vector<Token> tokens = Tokenize(runs);
+  TTF_Font* regular = Font(px, false, 0);
+  if (!regular)
+    return {};
+  auto fontOf = [&](size_t run, int outline) { return Font(px, runs[run].bold, outline); };
+  auto width = [&](const std::string& s, size_t run) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(fontOf(run, 0), s.c_str(), &w, &h);
+    return w;
+  };
+
+  // Greedy line filling.
+  struct Piece {
+    std::string text;
+    size_t run;
+    int x;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    int width = 0;
+  };
+  std::vector<Line> lines(1);
+  for (const Token& t : tokens) {
+    if (t.newline) {
+      lines.emplace_back();
+      continue;
+    }
+    const int w = width(t.text, t.run);
+    Line& line = lines.back();
+    if (wrapPx > 0 && !line.pieces.empty() && line.width + w > wrapPx && !t.space) {
+      lines.emplace_back();
+    }
+    Line& cur = lines.back();
+    if (!cur.pieces.empty() && cur.pieces.back().run == t.run) {
+      cur.pieces.back().text += t.text;
+    } else {
+      cur.pieces.push_back({t.text, t.run, cur.width});
+    }
+    cur.width = cur.pieces.back().x + width(cur.pieces.back().text, t.run);
+  }
+  // Trailing spaces take no room at the end of a line.
+  for (Line& l : lines) {
+    if (l.pieces.empty())
+      continue;
+    Piece& p = l.pieces.back();
+    std::string trimmed = p.text.substr(0, p.text.find_last_not_of(' ') + 1);
+    l.width = p.x + (trimmed.empty() ? 0 : width(trimmed, p.run));
+  }
+
+  const int lineHeight =
+      static_cast<int>(std::lround(TTF_FontLineSkip(regular) * text.lineSpacing));
+  int maxWidth = 1;
+  for (const Line& l : lines)
+    maxWidth = std::max(maxWidth, l.width);
+  const int pad = outlinePx + 1;
+  const int W = maxWidth + pad * 2;
+  const int H = lineHeight * static_cast<int>(lines.size()) + pad * 2 +
+                std::max(0, TTF_FontHeight(regular) - lineHeight);
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!canvas)
+    return {};
+  SDL_FillRect(canvas, nullptr, 0);
+
+  for (size_t li = 0; li < lines.size(); ++li) {
+    const Line& l = lines[li];
+    int x0 = pad;
+    if (text.align == engine::HAlign::Center)
+      x0 = pad + (maxWidth - l.width) / 2;
+    if (text.align == engine::HAlign::Right)
+      x0 = pad + maxWidth - l.width;
+    const int y0 = pad + static_cast<int>(li) * lineHeight;
+    for (const Piece& p : l.pieces) {
+      if (p.text.empty())
+        continue;
+      if (outlinePx > 0) {
+        SDL_Surface* o = TTF_RenderUTF8_Blended(fontOf(p.run, outlinePx), p.text.c_str(),
+                                                ToSdl(text.outlineColor.WithAlpha(1)));
+        if (o) {
+          SDL_SetSurfaceBlendMode(o, SDL_BLENDMODE_BLEND);
+          SDL_Rect at{x0 + p.x - outlinePx, y0 - outlinePx, o->w, o->h};
+          SDL_BlitSurface(o, nullptr, canvas, &at);
+          SDL_FreeSurface(o);
+        }
+      }
+      SDL_Surface* s =
+          TTF_RenderUTF8_Blended(fontOf(p.run, 0), p.text.c_str(), ToSdl(runs[p.run].color));
+      if (!s)
+        continue;
+      // Onto an empty canvas the pixels are copied as they are; over an outline they blend.
+      SDL_SetSurfaceBlendMode(s, outlinePx > 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_Rect at{x0 + p.x, y0, s->w, s->h};
+      SDL_BlitSurface(s, nullptr, canvas, &at);
+      SDL_FreeSurface(s);
+    }
+  }
+  TextTexture t;
+  t.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+  t.width = W;
+  t.height = H;
+  SDL_FreeSurface(canvas);
+  if (t.texture)
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+}  // namespace pairpath::platform
