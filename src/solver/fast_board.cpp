@@ -8,10 +8,21 @@ namespace pairpath::detail {
 
 namespace {
 
-constexpr int kDown = 0;   // row + 1
-constexpr int kRight = 1;  // column + 1
-constexpr int kUp = 2;     // row - 1
-constexpr int kLeft = 3;   // column - 1
+// Fills a result in place; the bend list's list constructor is not inline.
+inline void SetResult(EraseSearchResult& out, Posi a, Posi b) {
+  out.origin = a;
+  out.target = b;
+  out.root.clear();
+}
+inline void SetResult(EraseSearchResult& out, Posi a, Posi b, Posi bend) {
+  SetResult(out, a, b);
+  out.root.push_back(bend);
+}
+inline void SetResult(EraseSearchResult& out, Posi a, Posi b, Posi first, Posi second) {
+  SetResult(out, a, b);
+  out.root.push_back(first);
+  out.root.push_back(second);
+}
 
 }  // namespace
 
@@ -66,64 +77,20 @@ FastBoard::FastBoard(const GameUtil& g) : height_(g.Size().y), width_(g.Size().x
       cols_[x] |= uint64_t{1} << y;
       if (v > 0)
         ++tiles_;
-      if (!g.IsLimit(Posi(y, x)))
+      if (!g.IsLimit(Posi(y, x))) {
         filled_ |= uint64_t{1} << InteriorBit(Posi(y, x));
+        ++able_;
+      }
     }
   }
   const auto& lists = g.typeSet();
   emptyListSize_ = lists[0].size();
   for (int k = 1; k <= GameUtil::TypeLength; ++k) {
     for (Posi p : lists[k])
-      lists_[k].cells[lists_[k].count++] = static_cast<uint16_t>(Index(p));
+      lists_[k].cells[lists_[k].count++] = p;
+    UpdatePairKind(k);
   }
   log_.reserve(64);
-}
-
-int FastBoard::WallCheck(int y, int x, int d, int type, bool& met) const {
-  met = false;
-  int q = 0;
-  int gap = 0;
-  switch (d) {
-    case kDown: {
-      const uint64_t m = cols_[x] >> (y + 1);
-      if (m == 0)
-        return height_ - 1 - y;
-      gap = std::countr_zero(m);
-      q = Index(y + 1 + gap, x);
-      break;
-    }
-    case kUp: {
-      const uint64_t m = cols_[x] & ((uint64_t{1} << y) - 1);
-      if (m == 0)
-        return y;
-      const int at = 63 - std::countl_zero(m);
-      gap = y - 1 - at;
-      q = Index(at, x);
-      break;
-    }
-    case kRight: {
-      const uint64_t m = rows_[y] >> (x + 1);
-      if (m == 0)
-        return width_ - 1 - x;
-      gap = std::countr_zero(m);
-      q = Index(y, x + 1 + gap);
-      break;
-    }
-    default: {
-      const uint64_t m = rows_[y] & ((uint64_t{1} << x) - 1);
-      if (m == 0)
-        return x;
-      const int at = 63 - std::countl_zero(m);
-      gap = x - 1 - at;
-      q = Index(y, at);
-      break;
-    }
-  }
-  if (cells_[q] == type) {
-    met = true;
-    return gap + 1;
-  }
-  return gap;
 }
 
 FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
@@ -145,19 +112,19 @@ FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
 // meets a tile of the kind other than the partner stops one short, just as at any wall. So the
 // straight runs are "the partner is the first filled cell", and the column (row) scans only
 // visit the columns (rows) inside both reaches, in the same order as the full scan.
-bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int type,
-                        EraseSearchResult& out) const {
+inline bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int type,
+                               EraseSearchResult& out) const {
   const int va = cells_[Index(a)];
   const int vb = cells_[Index(b)];
   if (vb == GameUtil::Block || va == GameUtil::Block || va != vb)
     return false;
 
   if (a.y == b.y && (b.x == ra.right + 1 || b.x == ra.left - 1)) {
-    out = EraseSearchResult(a, b, {});
+    SetResult(out, a, b);
     return true;
   }
   if (a.x == b.x && (b.y == ra.down + 1 || b.y == ra.up - 1)) {
-    out = EraseSearchResult(a, b, {});
+    SetResult(out, a, b);
     return true;
   }
   // Any bent path leaves a and enters b through an empty neighbour.
@@ -170,10 +137,11 @@ bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int ty
   // Returns true when a one-bend path was found (it wins at once).
   auto column = [&](int x) {
     const int d = b.y < a.y ? kUp : kDown;
-    const int n = WallCheck(a.y, x, d, type, met);
+    const int n =
+        d == kUp ? WallCheck<kUp>(a.y, x, type, met) : WallCheck<kDown>(a.y, x, type, met);
     if (met) {
       if (x == b.x && (d == kUp ? a.y - n : a.y + n) == b.y) {
-        out = EraseSearchResult(a, b, {Posi(a.y, x)});
+        SetResult(out, a, b, Posi(a.y, x));
         return true;
       }
       return false;
@@ -182,7 +150,7 @@ bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int ty
     if (n >= dy) {
       const int length = std::abs(a.x - x) + dy + std::abs(x - b.x);
       if (length < bestLength) {
-        out = EraseSearchResult(a, b, {Posi(a.y, x), Posi(b.y, x)});
+        SetResult(out, a, b, Posi(a.y, x), Posi(b.y, x));
         bestLength = length;
         haveBest = true;
       }
@@ -191,10 +159,11 @@ bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int ty
   };
   auto row = [&](int y) {
     const int d = b.x < a.x ? kLeft : kRight;
-    const int n = WallCheck(y, a.x, d, type, met);
+    const int n =
+        d == kLeft ? WallCheck<kLeft>(y, a.x, type, met) : WallCheck<kRight>(y, a.x, type, met);
     if (met) {
       if (y == b.y && (d == kLeft ? a.x - n : a.x + n) == b.x) {
-        out = EraseSearchResult(a, b, {Posi(y, a.x)});
+        SetResult(out, a, b, Posi(y, a.x));
         return true;
       }
       return false;
@@ -203,7 +172,7 @@ bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int ty
     if (n >= dx) {
       const int length = std::abs(a.y - y) + dx + std::abs(y - b.y);
       if (length < bestLength) {
-        out = EraseSearchResult(a, b, {Posi(y, a.x), Posi(y, b.x)});
+        SetResult(out, a, b, Posi(y, a.x), Posi(y, b.x));
         bestLength = length;
         haveBest = true;
       }
@@ -241,16 +210,14 @@ bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int ty
 void FastBoard::SearchErasePosiAll(std::vector<EraseSearchResult>& out) const {
   out.clear();
   EraseSearchResult r;
-  std::array<Posi, kMaxPerKind> at;
-  std::array<Reach, kMaxPerKind> reach;
-  for (int k = 1; k <= GameUtil::TypeLength; ++k) {
+  Reach reach[kMaxPerKind];  // left uninitialised: every used entry is written first
+  // Kinds in increasing order, only those with a pair left.
+  for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
+    const int k = std::countr_zero(kinds);
     const KindList& list = lists_[k];
-    if (list.count < 2)
-      continue;
-    for (int i = 0; i < list.count; ++i) {
-      at[i] = PosiOf(list.cells[i]);
+    const Posi* at = list.cells.data();
+    for (int i = 0; i < list.count; ++i)
       reach[i] = ReachOf(at[i].y, at[i].x);
-    }
     for (int i = 0; i < list.count; ++i) {
       for (int j = i + 1; j < list.count; ++j) {
         if (IsErase(at[i], reach[i], at[j], reach[j], k, r))
@@ -260,17 +227,26 @@ void FastBoard::SearchErasePosiAll(std::vector<EraseSearchResult>& out) const {
   }
 }
 
+void FastBoard::UpdatePairKind(int kind) {
+  if (lists_[kind].count >= 2)
+    pairKinds_ |= uint64_t{1} << kind;
+  else
+    pairKinds_ &= ~(uint64_t{1} << kind);
+}
+
 int32_t FastBoard::CoverSize(std::span<const EraseSearchResult> cand) const {
   uint64_t seen = 0;
   for (const auto& e : cand) {
-    for (Posi p : {e.origin, e.target}) {
-      const uint64_t bit = uint64_t{1} << InteriorBit(p);
-      if (seen & bit)
-        return 0;
-      seen |= bit;
-    }
+    const uint64_t o = uint64_t{1} << InteriorBit(e.origin);
+    if (seen & o)
+      return 0;
+    seen |= o;
+    const uint64_t t = uint64_t{1} << InteriorBit(e.target);
+    if (seen & t)
+      return 0;
+    seen |= t;
   }
-  return std::popcount(seen);
+  return static_cast<int32_t>(2 * cand.size());
 }
 
 void FastBoard::Clear(Posi p) {
@@ -281,6 +257,7 @@ void FastBoard::Clear(Posi p) {
   rows_[p.y] &= ~(uint64_t{1} << p.x);
   cols_[p.x] &= ~(uint64_t{1} << p.y);
   filled_ &= ~(uint64_t{1} << InteriorBit(p));
+  --able_;
 }
 
 void FastBoard::Fill(Posi p, int value) {
@@ -292,6 +269,7 @@ void FastBoard::Fill(Posi p, int value) {
   rows_[p.y] |= uint64_t{1} << p.x;
   cols_[p.x] |= uint64_t{1} << p.y;
   filled_ |= uint64_t{1} << InteriorBit(p);
+  ++able_;
 }
 
 void FastBoard::EraseMain(const EraseSearchResult& e) {
@@ -302,9 +280,8 @@ void FastBoard::EraseMain(const EraseSearchResult& e) {
   Clear(e.target);
   KindList& list = lists_[kind];
   for (Posi p : {e.origin, e.target}) {
-    const uint16_t want = static_cast<uint16_t>(Index(p));
     int at = 0;
-    while (at < list.count && list.cells[at] != want)
+    while (at < list.count && !(list.cells[at] == p))
       ++at;
     if (at == list.count)
       throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
@@ -312,6 +289,7 @@ void FastBoard::EraseMain(const EraseSearchResult& e) {
       list.cells[j - 1] = list.cells[j];
     --list.count;
   }
+  UpdatePairKind(kind);
   log_.push_back({static_cast<int8_t>(kind), e});
 }
 
@@ -323,8 +301,9 @@ void FastBoard::Reverse() {
   Fill(last.result.origin, last.kind);
   Fill(last.result.target, last.kind);
   KindList& list = lists_[last.kind];
-  list.cells[list.count++] = static_cast<uint16_t>(Index(last.result.origin));
-  list.cells[list.count++] = static_cast<uint16_t>(Index(last.result.target));
+  list.cells[list.count++] = last.result.origin;
+  list.cells[list.count++] = last.result.target;
+  UpdatePairKind(last.kind);
 }
 
 void FastBoard::WriteBack(GameUtil& g) const {
@@ -334,7 +313,7 @@ void FastBoard::WriteBack(GameUtil& g) const {
     auto& list = g.TypeSetEntry(k);
     list.clear();
     for (int i = 0; i < lists_[k].count; ++i)
-      list.push_back(PosiOf(lists_[k].cells[i]));
+      list.push_back(lists_[k].cells[i]);
   }
 }
 

@@ -24,7 +24,7 @@ class FastBoard {
   explicit FastBoard(const GameUtil& gameUtil);
 
   uint64_t Key() const { return filled_; }
-  int32_t Able() const { return std::popcount(filled_); }
+  int32_t Able() const { return able_; }
   bool IsClear() const { return tiles_ == 0; }
   // Size of the kind list of the value now at p (list 0: play-area cells empty at the start).
   size_t KindCount(Posi p) const {
@@ -47,7 +47,7 @@ class FastBoard {
  private:
   struct KindList {
     uint8_t count = 0;
-    std::array<uint16_t, kMaxPerKind> cells{};
+    std::array<Posi, kMaxPerKind> cells{};
   };
   struct Record {
     int8_t kind;
@@ -56,21 +56,66 @@ class FastBoard {
 
   int Index(Posi p) const { return p.y * width_ + p.x; }
   int Index(int y, int x) const { return y * width_ + x; }
-  Posi PosiOf(int index) const { return Posi(index / width_, index % width_); }
 
-  // Empty cells walked from (y, x) in direction d before the first filled cell or the edge;
+  static constexpr int kDown = 0;   // row + 1
+  static constexpr int kRight = 1;  // column + 1
+  static constexpr int kUp = 2;     // row - 1
+  static constexpr int kLeft = 3;   // column - 1
+
+  // Empty cells walked from (y, x) in direction D before the first filled cell or the edge;
   // met tells whether that cell holds type (then the count includes it).
-  int WallCheck(int y, int x, int d, int type, bool& met) const;
+  template <int D>
+  int WallCheck(int y, int x, int type, bool& met) const {
+    int gap = 0;
+    int q = 0;
+    if constexpr (D == kDown) {
+      const uint64_t m = cols_[x] >> (y + 1);
+      if (m == 0) {
+        met = false;
+        return height_ - 1 - y;
+      }
+      gap = std::countr_zero(m);
+      q = Index(y + 1 + gap, x);
+    } else if constexpr (D == kUp) {
+      const uint64_t m = cols_[x] & ((uint64_t{1} << y) - 1);
+      if (m == 0) {
+        met = false;
+        return y;
+      }
+      const int at = 63 - std::countl_zero(m);
+      gap = y - 1 - at;
+      q = Index(at, x);
+    } else if constexpr (D == kRight) {
+      const uint64_t m = rows_[y] >> (x + 1);
+      if (m == 0) {
+        met = false;
+        return width_ - 1 - x;
+      }
+      gap = std::countr_zero(m);
+      q = Index(y, x + 1 + gap);
+    } else {
+      const uint64_t m = rows_[y] & ((uint64_t{1} << x) - 1);
+      if (m == 0) {
+        met = false;
+        return x;
+      }
+      const int at = 63 - std::countl_zero(m);
+      gap = x - 1 - at;
+      q = Index(y, at);
+    }
+    met = cells_[q] == type;
+    return met ? gap + 1 : gap;
+  }
   // The run of empty cells through a cell along its row (left..right) and column (up..down),
   // the cell itself included.
   struct Reach {
-    int left = 0, right = 0, up = 0, down = 0;
+    int left, right, up, down;
     bool Enclosed(Posi p) const { return left == p.x && right == p.x && up == p.y && down == p.y; }
   };
   Reach ReachOf(int y, int x) const;
-  bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int type,
-               EraseSearchResult& out) const;
-
+  [[gnu::always_inline]] inline bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
+                                             int type, EraseSearchResult& out) const;
+  void UpdatePairKind(int kind);
   void Clear(Posi p);
   void Fill(Posi p, int value);
 
@@ -81,9 +126,11 @@ class FastBoard {
   std::array<uint64_t, kMaxSide> rows_{};
   std::array<uint64_t, kMaxSide> cols_{};
   uint64_t filled_ = 0;
+  int32_t able_ = 0;   // set bits of filled_
   int32_t tiles_ = 0;  // tiles anywhere on the grid, frame included
   size_t emptyListSize_ = 0;
   std::array<KindList, GameUtil::TypeLength + 1> lists_{};
+  uint64_t pairKinds_ = 0;  // bit k: kind k has at least two tiles listed
   std::vector<Record> log_;
 };
 
