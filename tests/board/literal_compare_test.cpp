@@ -75,8 +75,9 @@ TEST(LiteralCompareTest, IsEraseMatchesOnEveryPairOfCells) {
                 << family.name << " " << pa.ToString() << " " << pb.ToString() << " type " << type
                 << "\n"
                 << board.ToString();
-            if (want)
+            if (want) {
               ASSERT_EQ(Describe(*got), Describe(*want)) << family.name << "\n" << board.ToString();
+            }
           }
         }
       }
