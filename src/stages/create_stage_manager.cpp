@@ -153,13 +153,13 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
   const uint64_t baseSeed = settings_.seed.value_or(ClockSeed());
   const int32_t jobs = std::max(1, settings_.jobs);
 
-  auto worker = [&](int32_t job) {
-    // Each thread has its own source; a fixed seed gives the same boards for the same job count.
-    CreateStageUtil::Seed(baseSeed + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(job));
+  auto worker = [&] {
     while (!stop && !failed) {
       const int32_t createCount = nextAttempt.fetch_add(1);
       if (createCount >= settings_.createMax)
         return;
+      // Seeded per attempt, so a fixed seed gives the same boards whatever thread runs them.
+      CreateStageUtil::Seed(baseSeed + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(createCount));
       try {
         std::optional<GameUtil> best;
         float bestEvo = std::numeric_limits<float>::lowest();
@@ -209,8 +209,8 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
 
   std::vector<std::thread> threads;
   for (int32_t j = 1; j < jobs; ++j)
-    threads.emplace_back(worker, j);
-  worker(0);
+    threads.emplace_back(worker);
+  worker();
   for (auto& t : threads)
     t.join();
   DrainLog();

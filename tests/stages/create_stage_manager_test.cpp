@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -74,20 +75,24 @@ TEST_F(GeneratorTest, EveryModeWritesScoreAndStagePairsThatKeepTheConventions) {
   }
 }
 
-TEST_F(GeneratorTest, SameSeedSameBoards) {
-  auto run = [&](uint64_t seed) {
+TEST_F(GeneratorTest, SameSeedSameBoardsWhateverTheThreadCount) {
+  auto run = [&](uint64_t seed, int32_t jobs) {
     std::filesystem::remove(dir_ / "StageData.txt");
     GeneratorSettings s = GeneratorSettings::ForMode(GameMode::block77);
-    s.createMax = 2;
+    s.createMax = 6;
     s.allowV = -1;
     s.seed = seed;
+    s.jobs = jobs;
     std::atomic<bool> stop{false};
     CreateStageManager(s).Coro(stop, {});
-    return TextManager::ReadText("/StageData.txt");
+    auto lines = Lines(TextManager::ReadText("/StageData.txt"));
+    std::sort(lines.begin(), lines.end());  // threads finish in any order
+    return lines;
   };
-  const std::string first = run(42);
-  EXPECT_EQ(run(42), first);
-  EXPECT_NE(run(43), first);
+  const auto first = run(42, 1);
+  ASSERT_EQ(first.size(), 12u);
+  EXPECT_EQ(run(42, 3), first);
+  EXPECT_NE(run(43, 1), first);
 }
 
 TEST_F(GeneratorTest, StopEndsTheRunWithoutHalfPairs) {

@@ -212,16 +212,19 @@ void RunBuildTable(const TableArgs& args) {
     kept.emplace_back(score, stage);
   }
   // The hardest boards are kept; the table then rises in score so the game gets harder.
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Ties go by the stage text, so the table does not depend on the order boards were found in.
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
   const size_t wanted =
       args.count > 0 ? static_cast<size_t>(args.count) - table.size() : kept.size();
   if (kept.size() < wanted) {
     throw InputError(fmt::format("only {} usable boards, {} needed", kept.size(), wanted));
   }
   kept.resize(wanted);
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  });
   std::ofstream out(args.output, std::ios::binary | std::ios::trunc);
   for (const auto& stage : table)
     out << stage << '\n';
