@@ -114,11 +114,8 @@ FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
 // visit the columns (rows) inside both reaches, in the same order as the full scan.
 inline bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int type,
                                EraseSearchResult& out) const {
-  const int va = cells_[Index(a)];
-  const int vb = cells_[Index(b)];
-  if (vb == GameUtil::Block || va == GameUtil::Block || va != vb)
-    return false;
-
+  // Both ends hold `type`: the mirror's kind lists are checked against the cells when it is
+  // built, and erasing or undoing keeps them so.
   if (a.y == b.y && (b.x == ra.right + 1 || b.x == ra.left - 1)) {
     SetResult(out, a, b);
     return true;

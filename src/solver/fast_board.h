@@ -113,6 +113,7 @@ class FastBoard {
     bool Enclosed(Posi p) const { return left == p.x && right == p.x && up == p.y && down == p.y; }
   };
   Reach ReachOf(int y, int x) const;
+
   [[gnu::always_inline]] inline bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
                                              int type, EraseSearchResult& out) const;
   void UpdatePairKind(int kind);
