@@ -14,6 +14,7 @@
 #include "solver/create_stage_util.h"
 #include "stages/answer_text.h"
 #include "stages/debug_log.h"
+#include "stages/parallel_for.h"
 #include "stages/stage_data.h"
 #include "stages/text_manager.h"
 
@@ -228,40 +229,30 @@ bool CreateStageManager::CreateAnswer(GameMode minMode, const std::vector<std::s
 
   std::vector<std::string> lines(stages->size());
   std::vector<std::string> failures(stages->size());
-  std::atomic<size_t> next{0};
   std::atomic<size_t> done{0};
   std::mutex progressMutex;
-  auto worker = [&] {
-    for (size_t n = next++; n < stages->size(); n = next++) {
-      try {
-        ClearSearchResultRoot holder;
-        GameUtil board((*stages)[n]);
-        std::vector<EraseSearchResult> path;
-        HashDictionary memo;
-        CreateStageUtil::ClearSearchSingle(board, path, memo, holder);
-        if (holder.clearRoot.empty()) {
-          failures[n] = "no clear order found within the search limits";
-        } else {
-          lines[n] = FormatAnswerLine(holder.clearRoot.front());
-        }
-      } catch (const std::exception& e) {
-        failures[n] = e.what();
-      }
-      const size_t finished = ++done;
-      if (onProgress) {
-        std::lock_guard lock(progressMutex);
-        onProgress(finished, stages->size());
-      }
-    }
-  };
   // The searches are independent and deterministic, so the lines do not depend on the threads.
-  const unsigned jobs = std::max(1, settings_.jobs);
-  std::vector<std::thread> threads;
-  for (unsigned j = 1; j < jobs; ++j)
-    threads.emplace_back(worker);
-  worker();
-  for (auto& t : threads)
-    t.join();
+  ParallelFor(stages->size(), settings_.jobs, [&](size_t n) {
+    try {
+      ClearSearchResultRoot holder;
+      GameUtil board((*stages)[n]);
+      std::vector<EraseSearchResult> path;
+      HashDictionary memo;
+      CreateStageUtil::ClearSearchSingle(board, path, memo, holder);
+      if (holder.clearRoot.empty()) {
+        failures[n] = "no clear order found within the search limits";
+      } else {
+        lines[n] = FormatAnswerLine(holder.clearRoot.front());
+      }
+    } catch (const std::exception& e) {
+      failures[n] = e.what();
+    }
+    const size_t finished = ++done;
+    if (onProgress) {
+      std::lock_guard lock(progressMutex);
+      onProgress(finished, stages->size());
+    }
+  });
 
   for (size_t n = 0; n < failures.size(); ++n) {
     if (!failures[n].empty()) {

@@ -10,22 +10,15 @@
 #include "stages/answer_text.h"
 #include "stages/content_check.h"
 #include "stages/text_manager.h"
+#include "temp_data_dir.h"
 
 namespace pairpath {
 namespace {
 
-class GeneratorTest : public ::testing::Test {
+class GeneratorTest : public TempDataDirTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pairpath-gen-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    TextManager::SetDataPath(dir_);
-  }
   void TearDown() override {
-    std::filesystem::remove_all(dir_);
+    TempDataDirTest::TearDown();
     CurrentSelection() = Selection{};
   }
   static std::vector<std::string> Lines(const std::string& text) {
@@ -35,7 +28,6 @@ class GeneratorTest : public ::testing::Test {
       lines.push_back(line);
     return lines;
   }
-  std::filesystem::path dir_;
 };
 
 TEST_F(GeneratorTest, ProgressLineFormat) {

@@ -1,4 +1,5 @@
 #include "stages/text_manager.h"
+#include "temp_data_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,22 +10,7 @@
 namespace pairpath {
 namespace {
 
-class TextManagerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pairpath-text-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    TextManager::SetDataPath(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_;
-};
+using TextManagerTest = TempDataDirTest;
 
 TEST_F(TextManagerTest, AppendCreatesThenAppends) {
   EXPECT_TRUE(TextManager::SaveText("/StageData.txt", "a\n"));

@@ -21,6 +21,7 @@
 #include "stages/create_stage_manager.h"
 #include "stages/debug_log.h"
 #include "stages/embedded_content.h"
+#include "stages/parallel_for.h"
 #include "stages/stage_data.h"
 #include "stages/text_manager.h"
 
@@ -279,33 +280,24 @@ int CheckMode(GameMode mode, int32_t jobs) {
     if (const auto why = CheckStageConventions(mode, table[n]))
       problems[n] = *why;
   }
-  std::atomic<size_t> next{0};
-  auto worker = [&] {
-    for (size_t n = next++; n < table.size(); n = next++) {
-      if (!problems[n].empty() || n >= answers.size())
-        continue;
-      try {
-        if (const auto why = CheckAnswerReplay(table[n], answers[n])) {
-          problems[n] = "answer " + *why;
-          continue;
-        }
-        const auto fresh = FirstClearOrder(table[n]);
-        if (!fresh) {
-          problems[n] = "the search finds no clear order";
-        } else if (*fresh != answers[n]) {
-          problems[n] = "the stored answer is not the search's first clear order";
-        }
-      } catch (const std::exception& e) {
-        problems[n] = e.what();
+  ParallelFor(table.size(), jobs, [&](size_t n) {
+    if (!problems[n].empty() || n >= answers.size())
+      return;
+    try {
+      if (const auto why = CheckAnswerReplay(table[n], answers[n])) {
+        problems[n] = "answer " + *why;
+        return;
       }
+      const auto fresh = FirstClearOrder(table[n]);
+      if (!fresh) {
+        problems[n] = "the search finds no clear order";
+      } else if (*fresh != answers[n]) {
+        problems[n] = "the stored answer is not the search's first clear order";
+      }
+    } catch (const std::exception& e) {
+      problems[n] = e.what();
     }
-  };
-  std::vector<std::thread> threads;
-  for (int j = 1; j < jobs; ++j)
-    threads.emplace_back(worker);
-  worker();
-  for (auto& t : threads)
-    t.join();
+  });
   for (size_t n = 0; n < table.size(); ++n) {
     if (!problems[n].empty())
       fail(fmt::format("table line {} (stage {}): {}", n + 1, n, problems[n]));
