@@ -251,7 +251,16 @@ void RunBuildTable(const TableArgs& args) {
 }
 
 // Checks one mode's shipped table and answers; returns the number of failures printed.
-int CheckMode(GameMode mode, int32_t jobs) {
+// The stage table and answer text of a mode: the shipped ones, or the files of a content folder.
+std::pair<std::string, std::string> ContentTexts(GameMode mode, const std::string& dir) {
+  if (dir.empty()) {
+    return {std::string(EmbeddedStageTable(mode)), std::string(EmbeddedAnswerText(mode))};
+  }
+  return {ReadFile(dir + "/" + ModeName(mode) + ".txt"),
+          ReadFile(dir + "/AnswerData" + GetTypeTag(mode) + ".txt")};
+}
+
+int CheckMode(GameMode mode, int32_t jobs, const std::string& dir) {
   CurrentSelection().gameMode = mode;
   const char* name = ModeName(mode);
   int failures = 0;
@@ -259,12 +268,13 @@ int CheckMode(GameMode mode, int32_t jobs) {
     std::cerr << name << ": " << text << '\n';
     ++failures;
   };
-  const auto& table = *StageData::Data();
+  const auto [tableText, answerText] = ContentTexts(mode, dir);
+  const std::vector<std::string> table = ParseStageTable(tableText);
   if (table.empty())
     fail("the stage table is empty");
   AnswerTable answers;
   try {
-    answers = ParseAnswerText(EmbeddedAnswerText(mode));
+    answers = ParseAnswerText(answerText);
   } catch (const std::exception& e) {
     fail(fmt::format("answer text AnswerData{}.txt: {}", GetTypeTag(mode), e.what()));
     return failures;
@@ -375,12 +385,14 @@ void RegisterContentCommands(CLI::App& app) {
   build->callback([table] { RunBuildTable(*table); });
 
   auto jobs = std::make_shared<int32_t>(static_cast<int32_t>(std::thread::hardware_concurrency()));
+  auto contentDir = std::make_shared<std::string>();
   CLI::App* check = app.add_subcommand("check-content", "check the shipped stages and answers");
   check->add_option("--jobs", *jobs, "searches run at once")->capture_default_str();
-  check->callback([jobs] {
+  check->add_option("--dir", *contentDir, "check the files of this content folder instead");
+  check->callback([jobs, contentDir] {
     int failures = 0;
     for (int m = 0; m < kGameModeCount; ++m)
-      failures += CheckMode(static_cast<GameMode>(m), std::max(1, *jobs));
+      failures += CheckMode(static_cast<GameMode>(m), std::max(1, *jobs), *contentDir);
     if (failures)
       throw std::runtime_error(fmt::format("{} content failure(s)", failures));
   });
