@@ -7,5 +7,6 @@ namespace pairpath::dev {
 // Each adds its subcommands to the tool.
 void RegisterBoardCommands(CLI::App& app);
 void RegisterContentCommands(CLI::App& app);
+void RegisterSolverCommands(CLI::App& app);
 
 }  // namespace pairpath::dev

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
 
   pairpath::dev::RegisterBoardCommands(app);
   pairpath::dev::RegisterContentCommands(app);
+  pairpath::dev::RegisterSolverCommands(app);
 
   try {
     app.parse(argc, argv);
