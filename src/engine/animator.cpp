@@ -114,6 +114,12 @@ void Animator::AddState(const std::string& name, Clip clip) {
   if (states_.empty() && firstState_.empty())
     firstState_ = name;
   states_[name] = std::move(clip);
+  // Added at run time the animator is already enabled: start as it would have on enable.
+  if (!current_.clip && IsActiveAndEnabled()) {
+    const std::string& start = !defaultState.empty() ? defaultState : firstState_;
+    if (states_.count(start))
+      Play(start);
+  }
 }
 
 void Animator::CrossFade(const std::string& state, float normalizedTransition) {

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "app/sound_manager.h"
+#include "engine/audio_source.h"
+#include "platform/headless_app.h"
+
+namespace pairpath {
+namespace {
+
+engine::AudioClipRef Clip(const char* name) {
+  auto c = std::make_shared<engine::AudioClip>();
+  c->name = name;
+  c->samples.assign(100, 0);
+  return c;
+}
+
+class SoundManagerTest : public ::testing::Test {
+ protected:
+  platform::HeadlessApp app;
+  engine::AudioClipRef music = Clip("music"), other = Clip("other");
+  std::vector<engine::AudioClipRef> effects = {Clip("tap"), Clip("fanfare"), Clip("erase")};
+
+  void Build(bool bgmState) {
+    app.World().Scenes().Register("Boot", 0, [this, bgmState](engine::Node* root) {
+      engine::Node* n = root->AddChild("Sound");
+      auto* src = n->Add<engine::AudioSource>();
+      src->clip = music;
+      src->playOnAwake = true;
+      auto* sm = n->Add<SoundManager>();
+      sm->audioSource = src;
+      sm->bgmClip = {music, other};
+      sm->seClip = effects;
+      sm->bgmState = bgmState;
+    });
+    app.World().Scenes().Register("Next", 1, [](engine::Node*) {});
+    ASSERT_TRUE(app.LoadScene(0));
+  }
+  std::vector<std::string> Played() const {
+    std::vector<std::string> out;
+    for (auto& c : const_cast<SoundManagerTest*>(this)->app.Audio().calls)
+      out.push_back(c.clip);
+    return out;
+  }
+};
+
+TEST_F(SoundManagerTest, CallSEPlaysValidIndicesOnlyWhileEffectsAreOn) {
+  Build(true);
+  SoundManager* sm = SoundManager::instance;
+  ASSERT_NE(sm, nullptr);
+  app.Audio().calls.clear();
+  struct Case {
+    int index;
+    bool seState;
+    const char* played;  // null: nothing
+  };
+  const Case cases[] = {{0, true, "tap"},   {1, true, "fanfare"}, {2, true, "erase"},
+                        {3, true, nullptr}, {-1, true, nullptr},  {0, false, nullptr},
+                        {2, false, nullptr}};
+  for (const Case& c : cases) {
+    app.Audio().calls.clear();
+    sm->SettingChengeSE(c.seState);
+    sm->CallSE(c.index);
+    if (c.played)
+      EXPECT_EQ(Played(), (std::vector<std::string>{c.played})) << c.index << " " << c.seState;
+    else
+      EXPECT_TRUE(Played().empty()) << c.index << " " << c.seState;
+  }
+  sm->SettingChengeSE(true);
+  app.Audio().calls.clear();
+  sm->CallSE(0);
+  sm->CallSE(0);
+  EXPECT_EQ(Played().size(), 2u) << "effects overlap; turning them back on needs no restart";
+}
+
+TEST_F(SoundManagerTest, MusicSwitchesAndIsNotRestartedForTheSameTrack) {
+  Build(true);
+  SoundManager* sm = SoundManager::instance;
+  EXPECT_TRUE(sm->audioSource->IsPlaying());
+  app.Audio().calls.clear();
+  sm->CallBGM(0);
+  EXPECT_TRUE(Played().empty()) << "already the current track";
+  sm->CallBGM(1);
+  EXPECT_EQ(Played(), (std::vector<std::string>{"other"}));
+  sm->SettingChengeBGM(false);
+  EXPECT_FALSE(sm->audioSource->IsPlaying());
+  app.Audio().calls.clear();
+  sm->SettingChengeBGM(false);
+  sm->CallBGM(0);
+  EXPECT_TRUE(Played().empty()) << "music is off";
+  EXPECT_EQ(sm->audioSource->clip, music);
+  sm->SettingChengeBGM(true);
+  EXPECT_EQ(Played(), (std::vector<std::string>{"music"}));
+  sm->CallBGM(7);  // not a track: ignored
+  EXPECT_EQ(sm->audioSource->clip, music);
+}
+
+TEST_F(SoundManagerTest, MusicSetOffInTheSceneStaysSilent) {
+  Build(false);
+  EXPECT_FALSE(SoundManager::instance->audioSource->IsPlaying());
+}
+
+TEST_F(SoundManagerTest, OneInstanceSurvivesLoadsAndLaterCopiesRemoveThemselves) {
+  Build(true);
+  SoundManager* first = SoundManager::instance;
+  ASSERT_TRUE(app.LoadScene("Next"));
+  EXPECT_EQ(SoundManager::instance, first);
+  EXPECT_TRUE(first->audioSource->IsPlaying()) << "music goes on across the load";
+  ASSERT_TRUE(app.LoadScene(0));  // the boot scene again makes a second copy
+  app.Step(1);
+  EXPECT_EQ(SoundManager::instance, first);
+  int copies = 0;
+  for (auto* root : {app.World().SceneRoot(), app.World().PersistentRoot()})
+    for (size_t i = 0; i < root->ChildCount(); ++i)
+      if (root->Child(i)->Get<SoundManager>())
+        ++copies;
+  EXPECT_EQ(copies, 1);
+  EXPECT_TRUE(first->audioSource->IsPlaying());
+}
+
+}  // namespace
+}  // namespace pairpath
