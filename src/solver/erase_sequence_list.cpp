@@ -7,18 +7,21 @@ namespace pairpath {
 
 namespace {
 
-constexpr uint64_t kCoordinateMask = 0xFF;
+constexpr int kBits = 7;  // per coordinate
+constexpr uint64_t kCoordinateMask = (1u << kBits) - 1;
+constexpr int kPosiBits = 2 * kBits;
 
 bool Fits(Posi p) {
-  return p.y >= 0 && p.y <= 255 && p.x >= 0 && p.x <= 255;
+  return p.y >= 0 && p.y <= static_cast<int32_t>(kCoordinateMask) && p.x >= 0 &&
+         p.x <= static_cast<int32_t>(kCoordinateMask);
 }
 
 uint64_t PackPosi(Posi p) {
-  return (static_cast<uint64_t>(p.y) << 8) | static_cast<uint64_t>(p.x);
+  return (static_cast<uint64_t>(p.y) << kBits) | static_cast<uint64_t>(p.x);
 }
 
 Posi UnpackPosi(uint64_t bits) {
-  return Posi(static_cast<int32_t>((bits >> 8) & kCoordinateMask),
+  return Posi(static_cast<int32_t>((bits >> kBits) & kCoordinateMask),
               static_cast<int32_t>(bits & kCoordinateMask));
 }
 
@@ -34,22 +37,23 @@ bool EraseSequenceList::Packable(const EraseSearchResult& e) {
   return true;
 }
 
-// Layout, low bits first: origin (16), target (16), bend count (2), bends (16 each).
+// Layout, low bits first: origin, target, bend count (2 bits), bends; 58 bits in all, so the
+// top bit stays free for the unpacked marker.
 uint64_t EraseSequenceList::Pack(const EraseSearchResult& e) {
-  uint64_t word = PackPosi(e.origin) | (PackPosi(e.target) << 16) |
-                  (static_cast<uint64_t>(e.root.size()) << 32);
+  uint64_t word = PackPosi(e.origin) | (PackPosi(e.target) << kPosiBits) |
+                  (static_cast<uint64_t>(e.root.size()) << (2 * kPosiBits));
   for (int i = 0; i < e.root.size(); ++i)
-    word |= PackPosi(e.root[i]) << (34 + 16 * i);
+    word |= PackPosi(e.root[i]) << (2 * kPosiBits + 2 + kPosiBits * i);
   return word;
 }
 
 EraseSearchResult EraseSequenceList::Unpack(uint64_t word) {
   EraseSearchResult e;
   e.origin = UnpackPosi(word);
-  e.target = UnpackPosi(word >> 16);
-  const int bends = static_cast<int>((word >> 32) & 3);
+  e.target = UnpackPosi(word >> kPosiBits);
+  const int bends = static_cast<int>((word >> (2 * kPosiBits)) & 3);
   for (int i = 0; i < bends; ++i)
-    e.root.push_back(UnpackPosi(word >> (34 + 16 * i)));
+    e.root.push_back(UnpackPosi(word >> (2 * kPosiBits + 2 + kPosiBits * i)));
   return e;
 }
 

@@ -66,7 +66,7 @@ class EraseSequenceList {
   // Bytes held by the stored sequences.
   size_t MemoryBytes() const;
 
-  // One pair as a word; coordinates must lie in 0..255 (any real grid). Pairs outside that
+  // One pair as a word; coordinates must lie in 0..127 (any real grid). Pairs outside that
   // are kept unpacked.
   static bool Packable(const EraseSearchResult& e);
   static uint64_t Pack(const EraseSearchResult& e);
