@@ -71,8 +71,13 @@ Settings& World::GetSettings() {
 void World::EndBuild(Node* root) {
   if (building_ > 0)
     --building_;
-  if (building_ == 0 && root)
+  if (building_ != 0)
+    return;
+  if (root)
     Sync(root);
+  // A node built here may have moved under the surviving root meanwhile; wake it there.
+  if (!root || !root->IsDescendantOf(persistentRoot_.get()))
+    Sync(persistentRoot_.get());
 }
 
 void World::SyncComponent(Component* c) {

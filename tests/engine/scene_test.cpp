@@ -144,3 +144,21 @@ TEST_F(SceneTest, TemplatesWakeWhenTheInstanceIsComplete) {
 
 }  // namespace
 }  // namespace pairpath::engine
+
+namespace pairpath::engine {
+namespace {
+
+TEST_F(SceneTest, ANodeMadeToSurviveWhileItsSceneIsBuiltStillWakes) {
+  app.World().Scenes().Register("Early", 5, [](Node* root) {
+    Node* n = root->AddChild("Early");
+    n->Add<Probe>("early");
+    n->DontDestroyOnLoad();
+  });
+  ASSERT_TRUE(app.LoadScene("Early"));
+  EXPECT_EQ(events, (std::vector<std::string>{"early:awake:0", "early:enable"}));
+  app.Step(1);
+  EXPECT_EQ(events.back(), "early:start");
+}
+
+}  // namespace
+}  // namespace pairpath::engine

@@ -262,6 +262,15 @@ void SdlApp::Run() {
   }
 }
 
+bool SdlApp::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
+  Impl& m = *impl_;
+  SDL_GetRendererOutputSize(m.renderer, &width, &height);
+  m.draw->Draw(*m.world);
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  return SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(),
+                              width * 4) == 0;
+}
+
 bool SdlApp::SavePng(const std::string& path, std::string* error) {
   Impl& m = *impl_;
   int w = 0, h = 0;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/driver.h"
 #include "engine/world.h"
@@ -38,8 +40,10 @@ class SdlApp {
   void Run();
   // Draws the world as it is now into the back buffer (and presents it).
   void Draw();
-  // Writes what Draw() drew last to a PNG.
+  // Draws the world and writes the frame to a PNG.
   bool SavePng(const std::string& path, std::string* error);
+  // Draws the world and reads the frame back as RGBA rows, top to bottom.
+  bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);
   int Width() const;
   int Height() const;
   FrameStats& Stats();

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/node.h"
+#include "engine/text.h"
+#include "engine/world.h"
+#include "platform/sdl_app.h"
+#include "scenes/registry.h"
+
+namespace pairpath {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Frame {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string tmpl = (fs::temp_directory_path() / "pairpath-render-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    setenv("PAIRPATH_DATA_DIR", (dir / "data").c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // The demo after a second and a half, in one language; the box is the lead label's on screen.
+  Frame Render(const char* lang, Box* lead, const fs::path& png = {}) {
+    std::string error;
+    auto app = platform::SdlApp::Create({540, 960, "test"}, &error);
+    EXPECT_NE(app, nullptr) << error;
+    if (!app)
+      return {};
+    engine::World& w = app->World();
+    w.GetDevice().SetLanguageOverride(lang);
+    scenes::RegisterScenes(w.Scenes());
+    EXPECT_TRUE(app->Driver().LoadScene(scenes::kBootIndex));
+    app->Driver().Advance(1.5f);
+    EXPECT_EQ(w.Scenes().Active().name, "Demo");
+    engine::Node* label = w.Find("Canvas/Panel/Lead");
+    EXPECT_NE(label, nullptr);
+    if (label && lead) {
+      const engine::Vec2 c = label->WorldMatrix().Translation();
+      const engine::Vec2 a = w.DesignToScreen({c.x - label->size.x / 2, c.y + label->size.y / 2});
+      const engine::Vec2 b = w.DesignToScreen({c.x + label->size.x / 2, c.y - label->size.y / 2});
+      *lead = {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+               static_cast<int>(b.y)};
+    }
+    if (!png.empty()) {
+      EXPECT_TRUE(app->SavePng(png.string(), &error)) << error;
+    }
+    Frame f;
+    EXPECT_TRUE(app->Capture(f.rgba, f.w, f.h));
+    return f;
+  }
+};
+
+int InkPixels(const Frame& f, const Box& b) {
+  // The lead label is dark ink (36, 40, 56) on a white panel.
+  int n = 0;
+  for (int y = std::max(0, b.y0); y < std::min(f.h, b.y1); ++y)
+    for (int x = std::max(0, b.x0); x < std::min(f.w, b.x1); ++x) {
+      const uint8_t* p = f.At(x, y);
+      if (std::abs(p[0] - 36) + std::abs(p[1] - 40) + std::abs(p[2] - 56) < 60)
+        ++n;
+    }
+  return n;
+}
+
+TEST_F(RenderTest, TheDemoIsDrawnWithItsJapaneseText) {
+  Box box{};
+  const fs::path png = dir / "demo-ja.png";
+  Frame ja = Render("ja", &box, png);
+  ASSERT_EQ(ja.w, 540);
+  ASSERT_EQ(ja.h, 960);
+
+  // A PNG was written.
+  std::ifstream in(png, std::ios::binary);
+  char sig[8] = {};
+  in.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+  EXPECT_GT(fs::file_size(png), 10000u);
+
+  // Not blank: many colours.
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < ja.rgba.size(); i += 4 * 7)
+    colours.insert(ja.rgba[i] << 16 | ja.rgba[i + 1] << 8 | ja.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 200u);
+
+  // The Japanese lead line is in its box, and nowhere near the box's empty right end.
+  const int ink = InkPixels(ja, box);
+  EXPECT_GT(ink, 300) << "box " << box.x0 << "," << box.y0 << " - " << box.x1 << "," << box.y1;
+  EXPECT_LT(InkPixels(ja, {box.x1 - 20, box.y0, box.x1, box.y1}), 5);
+
+  // The English text draws differently in the same box.
+  Frame en = Render("en", nullptr);
+  ASSERT_EQ(en.rgba.size(), ja.rgba.size());
+  int differing = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x)
+      if (std::abs(ja.At(x, y)[0] - en.At(x, y)[0]) > 40)
+        ++differing;
+  EXPECT_GT(differing, 200);
+}
+
+TEST_F(RenderTest, TheDesignAreaIsFittedWithBars) {
+  std::string error;
+  auto app = platform::SdlApp::Create({1000, 800, "test"}, &error);
+  ASSERT_NE(app, nullptr) << error;
+  scenes::RegisterScenes(app->World().Scenes());
+  app->Driver().LoadScene(scenes::kBootIndex);
+  app->Driver().Advance(0.5f);
+  Frame f;
+  ASSERT_TRUE(app->Capture(f.rgba, f.w, f.h));
+  // A 9:16 area 450 wide centred in 1000: black bars up to x 275, then the picture.
+  const uint8_t* bar = f.At(100, 400);
+  EXPECT_EQ(bar[0] + bar[1] + bar[2], 0);
+  const uint8_t* inside = f.At(500, 400);
+  EXPECT_GT(inside[0] + inside[1] + inside[2], 30);
+}
+
+}  // namespace
+}  // namespace pairpath
