@@ -93,7 +93,7 @@ FastBoard::FastBoard(const GameUtil& g) : height_(g.Size().y), width_(g.Size().x
   log_.reserve(64);
 }
 
-FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
+inline FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
   Reach r;
   const uint64_t row = rows_[y];
   const uint64_t col = cols_[x];

@@ -112,7 +112,7 @@ class FastBoard {
     int left, right, up, down;
     bool Enclosed(Posi p) const { return left == p.x && right == p.x && up == p.y && down == p.y; }
   };
-  Reach ReachOf(int y, int x) const;
+  [[gnu::always_inline]] inline Reach ReachOf(int y, int x) const;
 
   [[gnu::always_inline]] inline bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
                                              int type, EraseSearchResult& out) const;
