@@ -1,5 +1,7 @@
 #include "scenes/tour.h"
 
+#include "scenes/app_tour.h"
+
 namespace pairpath::scenes {
 
 std::function<bool(engine::Driver&, std::string&)> TapStep(std::string path) {
@@ -27,6 +29,8 @@ void DemoSteps(std::vector<TourStep>& steps) {
 
 std::vector<TourStep> TourSteps() {
   std::vector<TourStep> steps;
+  AppSteps(steps);
+  steps.push_back({"demo", "boot", LoadStep("DemoBoot"), 0.1f, "", ""});
   DemoSteps(steps);
   return steps;
 }

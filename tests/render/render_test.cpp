@@ -53,7 +53,7 @@ class RenderTest : public ::testing::Test {
     engine::World& w = app->World();
     w.GetDevice().SetLanguageOverride(lang);
     scenes::RegisterScenes(w.Scenes());
-    EXPECT_TRUE(app->Driver().LoadScene(scenes::kBootIndex));
+    EXPECT_TRUE(app->Driver().LoadScene("DemoBoot"));
     app->Driver().Advance(1.5f);
     EXPECT_EQ(w.Scenes().Active().name, "Demo");
     engine::Node* label = w.Find("Canvas/Panel/Lead");

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/scene_manager.h"
+#include "engine/screen_fade.h"
+#include "stages/game_mode.h"
+
+namespace pairpath {
+
+// The one long-lived app manager: made in the boot scene, it survives every scene change, opens the
+// first stage of each mode, loads the stored answers, starts games and changes scenes with a fade.
+class MainManager : public engine::Component {
+ public:
+  static MainManager* instance;
+
+  // The debug stage every game plays while DebugMode is on.
+  static constexpr std::string_view kDebugStage =
+      "8|8|0,0,0,0,0,0,0,0,0,36,9,34,13,19,3,0,0,9,19,27,27,33,13,0,0,16,34,27,20,31,6,0,0,6,19,3,"
+      "35,19,27,0,0,9,30,31,8,9,8,0,0,16,33,35,20,30,36,0,0,0,0,0,0,0,0,0";
+
+  MainManager();
+
+  engine::ScreenFade* fade = nullptr;
+  // Both refer to the process-wide selection, so the stage tables and save keys follow them.
+  int32_t& nowSelectStage;
+  GameMode& gameMode;
+  bool DebugMode = false;
+  float fadeTime = 0.7f;
+  // The stored answers, one text per mode in GameMode order.
+  std::vector<std::string_view> answerTextResources;
+
+  static std::string GetTypeTag();
+  static std::string GetTypeTag(GameMode mode);
+
+  void GameStart(int32_t stageNum, bool answer);
+  // Dropped without a sound while the fade shows, or when no scene has that name.
+  void SceneChenge(const std::string& name);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void SetDebugData();
+  void OnSceneLoaded(const engine::SceneInfo& scene);
+  void LoadAnswers();
+  bool SceneExists(std::string_view name) const;
+
+  int sceneListener_ = 0;
+};
+
+}  // namespace pairpath

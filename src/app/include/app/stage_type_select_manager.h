@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/text.h"
+#include "stages/game_mode.h"
+
+namespace pairpath {
+
+// The game-mode select: one progress text per mode, and the way on to a mode's stages, the shop
+// and back to the title.
+class StageTypeSelectManager : public engine::Component {
+ public:
+  // One label per mode, in GameMode order.
+  std::vector<engine::Text*> progressText;
+
+  void Select(GameMode type);
+  void Shop();
+  void Title();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace pairpath

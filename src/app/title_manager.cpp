@@ -1,0 +1,27 @@
+#include "app/title_manager.h"
+
+#include "app/build_settings.h"
+#include "app/button_sound.h"
+#include "app/main_manager.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace pairpath {
+
+void TitleManager::StageSelect() {
+  CallButtonSE();
+  if (MainManager::instance)
+    MainManager::instance->SceneChenge("StageTypeSelect");
+}
+
+void TitleManager::OpenPrivacyPolicy() {
+  const std::string url = BuildSettings::PrivacyPolicyUrl();
+  if (url.empty()) {
+    engine::Log::Debug("no privacy-policy address is set");
+    return;
+  }
+  if (!world().GetDevice().OpenURL(url))
+    engine::Log::Debugf("the privacy-policy page {} could not be opened", url);
+}
+
+}  // namespace pairpath

@@ -1,0 +1,51 @@
+#include "app/awake_manager.h"
+#include "app/main_manager.h"
+#include "app/sound_manager.h"
+#include "art/sounds.h"
+#include "engine/audio_source.h"
+#include "engine/image.h"
+#include "engine/screen_fade.h"
+#include "scenes/app_scenes.h"
+#include "scenes/menu_style.h"
+#include "scenes/ui.h"
+#include "stages/embedded_content.h"
+
+namespace pairpath::scenes {
+
+using engine::Color;
+using engine::Node;
+
+// Holds what lives for the whole run, then opens the title on its first frame.
+void BuildAppBoot(Node* root) {
+  AddCamera(root);
+  Node* canvas = root->AddChild("Canvas");
+  canvas->size = {1080, 1920};
+  AddImage(canvas, "Backdrop", nullptr, {0, 0}, {1080, 1920}, Color::Rgb8(22, 30, 74));
+
+  Node* sound = root->AddChild("SoundManager");
+  auto* source = sound->Add<engine::AudioSource>();
+  source->clip = art::MusicLoop();
+  source->loop = true;
+  source->playOnAwake = true;
+  source->volume = 0.6f;
+  auto* soundManager = sound->Add<SoundManager>();
+  soundManager->audioSource = source;
+  soundManager->bgmClip = {art::MusicLoop()};
+  soundManager->seClip = {art::TapSound(), art::FanfareSound(), art::EraseSound()};
+
+  // The cover is a child of the manager, so both survive loads together and draw above all.
+  Node* manager = root->AddChild("MainManager");
+  manager->sortOrder = 1000;
+  Node* fadeNode = manager->AddChild("Fade");
+  fadeNode->Add<engine::Image>();
+  auto* fade = fadeNode->Add<engine::ScreenFade>();
+  fade->color = Color::Rgb8(14, 18, 40);
+  auto* mainManager = manager->Add<MainManager>();
+  mainManager->fade = fade;
+  for (int32_t i = 0; i < kGameModeCount; ++i)
+    mainManager->answerTextResources.push_back(EmbeddedAnswerText(static_cast<GameMode>(i)));
+
+  root->AddChild("AwakeManager")->Add<AwakeManager>();
+}
+
+}  // namespace pairpath::scenes

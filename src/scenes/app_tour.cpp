@@ -1,0 +1,52 @@
+#include "scenes/app_tour.h"
+
+#include "app/save_data.h"
+#include "stages/game_mode.h"
+
+namespace pairpath::scenes {
+
+std::function<bool(engine::Driver&, std::string&)> LoadStep(std::string scene) {
+  return [scene](engine::Driver& d, std::string& error) {
+    if (d.LoadScene(scene))
+      return true;
+    error = d.LastError();
+    return false;
+  };
+}
+
+namespace {
+// A player some way into the game, so the menus show every stage state: 23 stages of the 6×6 mode
+// done (every fifth given up), the 24th open, and a few of the 8×8 mode.
+bool SeedProgress(engine::Driver&, std::string&) {
+  Selection& selection = CurrentSelection();
+  const GameMode before = selection.gameMode;
+  selection.gameMode = GameMode::normal66;
+  for (int32_t i = 0; i < 23; ++i)
+    SaveData::SetStageState(i, i % 5 == 3 ? StageState::AnswerClear : StageState::PerfectClear);
+  SaveData::SetStageState(23, StageState::Select);
+  selection.gameMode = GameMode::normal88;
+  for (int32_t i = 0; i < 4; ++i)
+    SaveData::SetStageState(i, StageState::PerfectClear);
+  SaveData::SetStageState(4, StageState::Select);
+  selection.gameMode = before;
+  return true;
+}
+}  // namespace
+
+void AppSteps(std::vector<TourStep>& steps) {
+  // A scene change takes two fades of 0.7 s; a page of buttons about 1.4 s more.
+  steps.push_back({"boot", "start", nullptr, 0.0f, "Boot", ""});
+  steps.push_back({"title", "start", SeedProgress, 0.5f, "Title", "Canvas/Start"});
+  steps.push_back(
+      {"modes", "start", TapStep("Canvas/Start"), 1.6f, "StageTypeSelect", "Canvas/Modes/Mode0"});
+  steps.push_back({"stages", "opening-page", TapStep("Canvas/Modes/Mode0"), 3.0f, "StageSelect",
+                   "Canvas/Grid/Button19"});
+  steps.push_back({"stages", "previous-page", TapStep("Canvas/Pager/Prev"), 2.6f, "StageSelect",
+                   "Canvas/Grid/Button19"});
+  steps.push_back(
+      {"game", "start", TapStep("Canvas/Grid/Button3"), 1.6f, "Game", "Canvas/BackToStages"});
+  steps.push_back({"stages", "back", TapStep("Canvas/BackToStages"), 3.0f, "StageSelect",
+                   "Canvas/Grid/Button0"});
+}
+
+}  // namespace pairpath::scenes

@@ -1,0 +1,76 @@
+#include <cmath>
+
+#include "app/title_manager.h"
+#include "art/pictures.h"
+#include "engine/image.h"
+#include "scenes/app_scenes.h"
+#include "scenes/menu_style.h"
+#include "scenes/ui.h"
+
+namespace pairpath::scenes {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+// Every text of the title screen.
+struct TitleWords {
+  Words logo{"ペアパス", "pairpath"};
+  Words tagline{"同じ絵柄を2回までの曲がりでつなごう",
+                "Link matching tiles with two bends or fewer"};
+  Words start{"スタート", "Start"};
+  Words privacy{"プライバシーポリシー", "Privacy policy"};
+};
+
+const Color kPath = Color::Rgb8(235, 64, 72);
+
+Node* AddTile(Node* parent, const std::string& name, int kind, Vec2 at) {
+  Node* tile = Place(parent, name, at, {120, 148});
+  AddImage(tile, "Body", art::TileBody(), {0, 0}, {120, 148})->raycastTarget = false;
+  AddImage(tile, "Face", art::TileFace(kind), {0, 6}, {92, 92})->raycastTarget = false;
+  return tile;
+}
+
+void AddPathPiece(Node* parent, Vec2 from, Vec2 to) {
+  const Vec2 mid = (from + to) / 2;
+  const Vec2 size{std::abs(to.x - from.x) + 16, std::abs(to.y - from.y) + 16};
+  AddImage(parent, "Line", art::WhitePixel(), mid, size, kPath)->raycastTarget = false;
+}
+
+// Two tiles of one kind joined over the others: the rule of the game in one picture.
+void AddIllustration(Node* canvas) {
+  Node* board = Place(canvas, "Illustration", {0, 60}, {900, 400});
+  const Vec2 a{-300, -40}, b{300, -40};
+  const float top = 130;
+  AddPathPiece(board, a + Vec2{0, 74}, {a.x, top});
+  AddPathPiece(board, {a.x, top}, {b.x, top});
+  AddPathPiece(board, {b.x, top}, b + Vec2{0, 74});
+  AddTile(board, "TileA", 7, a);
+  const int middle[] = {12, 23, 31};
+  for (int i = 0; i < 3; ++i)
+    AddTile(board, "Middle" + std::to_string(i), middle[i], {-150.0f + 150 * i, -40});
+  AddTile(board, "TileB", 7, b);
+}
+}  // namespace
+
+void BuildTitle(Node* root) {
+  const TitleWords words;
+  Node* canvas = AddMenuCanvas(root);
+  auto* manager = canvas->Add<TitleManager>();
+
+  AddScreenTitle(canvas, "Logo", words.logo.Pick(), {0, 560}, 150);
+  engine::Text* tagline =
+      AddLabel(canvas, "Tagline", words.tagline.Pick(), {0, 400}, {960, 120}, 46, Color::White());
+  tagline->outlineColor = menu::kOutline;
+  tagline->outlineWidth = 3;
+
+  AddIllustration(canvas);
+
+  AddButton(canvas, "Start", words.start.jap, words.start.other, {0, -430}, {640, 190},
+            menu::kButton, [manager] { manager->StageSelect(); });
+  AddButton(canvas, "Privacy", words.privacy.jap, words.privacy.other, {0, -800}, {600, 120},
+            Color(1, 1, 1, 0.85f), [manager] { manager->OpenPrivacyPolicy(); });
+}
+
+}  // namespace pairpath::scenes
