@@ -40,16 +40,16 @@ bool FastBoard::Fits(const GameUtil& g) {
   if (lists.size() != GameUtil::TypeLength + 1)
     return false;
   // Every play-area tile listed exactly once, under its own kind, and nothing else listed.
-  std::vector<uint8_t> seen(g.Cells().size(), 0);
+  uint64_t seen = 0;  // play-area bits
   size_t listed = 0;
   for (int32_t k = 1; k <= GameUtil::TypeLength; ++k) {
     for (Posi p : lists[k]) {
       if (p.y < 1 || p.x < 1 || p.y > size.y - 2 || p.x > size.x - 2 || g.At(p) != k)
         return false;
-      uint8_t& mark = seen[p.y * size.x + p.x];
-      if (mark)
+      const uint64_t bit = uint64_t{1} << ((p.y - 1) * (size.x - 2) + (p.x - 1));
+      if (seen & bit)
         return false;
-      mark = 1;
+      seen |= bit;
       ++listed;
     }
   }
@@ -207,17 +207,38 @@ inline bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
 void FastBoard::SearchErasePosiAll(std::vector<EraseSearchResult>& out) const {
   out.clear();
   EraseSearchResult r;
-  Reach reach[kMaxPerKind];  // left uninitialised: every used entry is written first
+  // Scratch for one kind's tiles; reaches are filled on first use.
+  Reach reach[kMaxPerKind];
+  bool open[kMaxPerKind];
+  bool haveReach[kMaxPerKind];
   // Kinds in increasing order, only those with a pair left.
   for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
     const KindList& list = lists_[k];
     const Posi* at = list.cells.data();
-    for (int i = 0; i < list.count; ++i)
-      reach[i] = ReachOf(at[i].y, at[i].x);
+    for (int i = 0; i < list.count; ++i) {
+      open[i] = IsOpen(at[i]);
+      haveReach[i] = false;
+    }
     for (int i = 0; i < list.count; ++i) {
       for (int j = i + 1; j < list.count; ++j) {
-        if (IsErase(at[i], reach[i], at[j], reach[j], k, r))
+        const Posi a = at[i];
+        const Posi b = at[j];
+        if (!open[i] || !open[j]) {
+          // A walled-in tile joins only a partner it touches, by the straight run.
+          if (std::abs(a.y - b.y) + std::abs(a.x - b.x) == 1) {
+            SetResult(r, a, b);
+            out.push_back(r);
+          }
+          continue;
+        }
+        for (int t : {i, j}) {
+          if (!haveReach[t]) {
+            reach[t] = ReachOf(at[t].y, at[t].x);
+            haveReach[t] = true;
+          }
+        }
+        if (IsErase(a, reach[i], b, reach[j], k, r))
           out.push_back(r);
       }
     }

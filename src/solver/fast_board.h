@@ -113,6 +113,12 @@ class FastBoard {
     bool Enclosed(Posi p) const { return left == p.x && right == p.x && up == p.y && down == p.y; }
   };
   [[gnu::always_inline]] inline Reach ReachOf(int y, int x) const;
+  // Whether a play-area cell has an empty neighbour (play-area cells have all four).
+  bool IsOpen(Posi p) const {
+    constexpr uint64_t kBoth = 0b101;
+    return ((rows_[p.y] >> (p.x - 1)) & kBoth) != kBoth ||
+           ((cols_[p.x] >> (p.y - 1)) & kBoth) != kBoth;
+  }
 
   [[gnu::always_inline]] inline bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
                                              int type, EraseSearchResult& out) const;

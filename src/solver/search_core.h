@@ -25,7 +25,24 @@ class SearchCore {
 
   SearchCore(Board& board, Memo& memo, std::vector<EraseSearchResult>& path,
              ClearSearchResultRoot& result)
-      : b_(board), m_(memo), p_(path), r_(result) {}
+      : b_(board), m_(memo), p_(path), r_(result) {
+    // Searches on one thread reuse the frames (and their vectors' capacity) of the last one.
+    // A search started from inside another (from an overridden IsActive) gets its own.
+    FramePool& pool = Pool();
+    if (!pool.inUse) {
+      pool.inUse = true;
+      frames_ = &pool.frames;
+      pooled_ = true;
+    } else {
+      frames_ = &own_;
+    }
+  }
+  ~SearchCore() {
+    if (pooled_)
+      Pool().inUse = false;
+  }
+  SearchCore(const SearchCore&) = delete;
+  SearchCore& operator=(const SearchCore&) = delete;
 
   void RunRecursive() { Node(0); }
 
@@ -75,10 +92,19 @@ class SearchCore {
  private:
   enum class Entered { kRefused, kEnded, kLoop };
 
+  struct FramePool {
+    std::deque<Frame> frames;
+    bool inUse = false;
+  };
+  static FramePool& Pool() {
+    thread_local FramePool pool;
+    return pool;
+  }
+
   Frame& FrameAt(size_t depth) {
-    while (frames_.size() <= depth)
-      frames_.emplace_back();
-    return frames_[depth];
+    while (frames_->size() <= depth)
+      frames_->emplace_back();
+    return (*frames_)[depth];
   }
 
   void Push(const EraseSearchResult& e) {
@@ -203,7 +229,9 @@ class SearchCore {
   std::vector<EraseSearchResult>& p_;
   ClearSearchResultRoot& r_;
   // One frame per depth, kept for reuse; a deque so that deeper frames never move shallower ones.
-  std::deque<Frame> frames_;
+  std::deque<Frame>* frames_ = nullptr;
+  std::deque<Frame> own_;
+  bool pooled_ = false;
 };
 
 }  // namespace pairpath::detail
