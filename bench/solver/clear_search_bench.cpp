@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "literal_rule.h"
 #include "literal_search.h"
 #include "solver/create_stage_util.h"
 
@@ -34,6 +35,17 @@ int32_t LiteralNodes(const std::string& stage) {
   literal::Sequence path;
   literal::Memo memo;
   literal::Result result;
+  literal::ClearSearchSingle(board, path, memo, result);
+  return result.counter;
+}
+
+// The transcription on the cell-by-cell connection rule: literal from top to bottom.
+int32_t FullyLiteralNodes(const std::string& stage) {
+  GameUtil board(stage);
+  literal::Sequence path;
+  literal::Memo memo;
+  literal::Result result;
+  result.pairSearch = &literal::SearchErasePosiAll;
   literal::ClearSearchSingle(board, path, memo, result);
   return result.counter;
 }
@@ -87,11 +99,17 @@ void BM_Library_88_AtNodeLimit(benchmark::State& s) {
 void BM_Literal_88_AtNodeLimit(benchmark::State& s) {
   RunOn<LiteralNodes>(s, AtLimit88());
 }
+void BM_FullyLiteral_88_AtNodeLimit(benchmark::State& s) {
+  RunOn<FullyLiteralNodes>(s, AtLimit88());
+}
 void BM_Library_88(benchmark::State& s) {
   RunOn<LibraryNodes>(s, Random88());
 }
 void BM_Literal_88(benchmark::State& s) {
   RunOn<LiteralNodes>(s, Random88());
+}
+void BM_FullyLiteral_88(benchmark::State& s) {
+  RunOn<FullyLiteralNodes>(s, Random88());
 }
 void BM_Library_66(benchmark::State& s) {
   RunOn<LibraryNodes>(s, Random66());
@@ -99,21 +117,31 @@ void BM_Library_66(benchmark::State& s) {
 void BM_Literal_66(benchmark::State& s) {
   RunOn<LiteralNodes>(s, Random66());
 }
+void BM_FullyLiteral_66(benchmark::State& s) {
+  RunOn<FullyLiteralNodes>(s, Random66());
+}
 void BM_Library_77(benchmark::State& s) {
   RunOn<LibraryNodes>(s, Random77());
 }
 void BM_Literal_77(benchmark::State& s) {
   RunOn<LiteralNodes>(s, Random77());
 }
+void BM_FullyLiteral_77(benchmark::State& s) {
+  RunOn<FullyLiteralNodes>(s, Random77());
+}
 
 BENCHMARK(BM_Library_88_AtNodeLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal_88_AtNodeLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullyLiteral_88_AtNodeLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Library_88)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal_88)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullyLiteral_88)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Library_66)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal_66)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullyLiteral_66)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Library_77)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal_77)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullyLiteral_77)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pairpath

@@ -23,12 +23,15 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
   }
 }
 
+bool TryParseInteger(std::string_view text, int32_t& value) {
+  const char* last = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), last, value);
+  return !text.empty() && ec == std::errc() && ptr == last;
+}
+
 int32_t ParseInteger(std::string_view text, std::string_view what) {
   int32_t value = 0;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (text.empty() || ec != std::errc() || ptr != last) {
+  if (!TryParseInteger(text, value)) {
     throw StageFormatError(fmt::format("{} \"{}\" is not a decimal integer", what, text));
   }
   return value;
@@ -56,7 +59,9 @@ GameUtil::GameUtil(std::string_view data) {
   size_ = Posi(rows, columns);
   cells_.resize(static_cast<size_t>(needed));
   for (int64_t i = 0; i < needed; ++i) {
-    cells_[i] = ParseInteger(items[i], fmt::format("cell {}", i));
+    // The label is made only on failure: boards are copied through this path all the time.
+    if (!TryParseInteger(items[i], cells_[i]))
+      ParseInteger(items[i], fmt::format("cell {}", i));
   }
   CreateTypeSet();
 }

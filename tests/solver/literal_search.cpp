@@ -47,6 +47,10 @@ size_t KindListSize(const GameUtil& b, Posi at) {
 }
 
 // Steps 3 to 6.4 of a node: returns the candidates left for step 6.5 and whether to run it.
+Sequence Pairs(const GameUtil& b, const Result& r) {
+  return r.pairSearch ? r.pairSearch(b) : b.SearchErasePosiAll();
+}
+
 struct Prepared {
   std::vector<std::string> keys;
   Sequence cand;
@@ -58,7 +62,7 @@ struct Prepared {
 Prepared Prepare(GameUtil& b, Sequence& p, Memo& m, Result& r, std::string key) {
   Prepared n;
   n.keys.push_back(std::move(key));
-  n.cand = b.SearchErasePosiAll();
+  n.cand = Pairs(b, r);
   int32_t able = b.GetAbleCount();
   n.before = r.clearStatus;
   if (Terminal(b, p, m, r, n.cand, able)) {
@@ -83,7 +87,7 @@ Prepared Prepare(GameUtil& b, Sequence& p, Memo& m, Result& r, std::string key) 
     }
     if (k == 0)
       break;
-    n.cand = b.SearchErasePosiAll();
+    n.cand = Pairs(b, r);
     able = b.GetAbleCount();
     if (Terminal(b, p, m, r, n.cand, able))
       break;

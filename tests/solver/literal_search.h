@@ -26,6 +26,9 @@ struct Result {
   std::vector<Sequence> nonClearRoot;
   Status clearStatus;
   int32_t counter = 0;
+  // The connection rule to search with; the board's own when unset. The benchmark passes the
+  // cell-by-cell rule of the board tests, to measure a transcription that is literal throughout.
+  std::vector<EraseSearchResult> (*pairSearch)(const GameUtil&) = nullptr;
 
   bool IsActive() const {
     if (stopAtFirst)
