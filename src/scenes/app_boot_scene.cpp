@@ -1,6 +1,8 @@
 #include "app/awake_manager.h"
 #include "app/main_manager.h"
+#include "app/save_data.h"
 #include "app/sound_manager.h"
+#include "art/pictures.h"
 #include "art/sounds.h"
 #include "engine/audio_source.h"
 #include "engine/image.h"
@@ -20,7 +22,9 @@ void BuildAppBoot(Node* root) {
   AddCamera(root);
   Node* canvas = root->AddChild("Canvas");
   canvas->size = {1080, 1920};
-  AddImage(canvas, "Backdrop", nullptr, {0, 0}, {1080, 1920}, Color::Rgb8(22, 30, 74));
+  // The title's background, so the one boot frame does not flash.
+  AddImage(canvas, "Backdrop", art::Background(SaveData::SelectHaveBackGround()), {0, 0},
+           {1080, 1920});
 
   Node* sound = root->AddChild("SoundManager");
   auto* source = sound->Add<engine::AudioSource>();

@@ -31,10 +31,12 @@ struct ModeSelectWords {
   std::array<Words, kGameModeCount> notes{{
       {"まずはここから", "The place to begin"},
       {"広い盤面でじっくり", "A wide board to think over"},
-      {"動かない牌が道をふさぐ", "Fixed blocks stand in the way"},
+      {"動かない牌が道をふさぐ", "Blocks bar the way"},
   }};
   Words cleared{"クリア", "Cleared"};
   Words shop{"背景ショップ", "Background shop"};
+  Words tip{"同じ絵柄の2枚を、曲がり2回までの線でつなぐと消えます",
+            "Two matching tiles go when a line with at most two bends joins them"};
 };
 
 const Color kModeColors[kGameModeCount] = {Color::Rgb8(255, 138, 76), Color::Rgb8(92, 150, 240),
@@ -76,7 +78,7 @@ engine::Text* AddModeCard(Node* parent, int32_t mode, const ModeSelectWords& wor
   name->bold = true;
   name->align = HAlign::Left;
   engine::Text* note =
-      AddLabel(card, "Note", words.notes[mode].Pick(), {10, 4}, {540, 90}, 40, menu::kSoftInk);
+      AddLabel(card, "Note", words.notes[mode].Pick(), {10, 4}, {540, 90}, 42, menu::kSoftInk);
   note->align = HAlign::Left;
 
   const float meterWidth = 560;
@@ -88,7 +90,7 @@ engine::Text* AddModeCard(Node* parent, int32_t mode, const ModeSelectWords& wor
       ->raycastTarget = false;
 
   engine::Text* clearedLabel =
-      AddLabel(card, "ClearedLabel", words.cleared.Pick(), {360, 0}, {200, 56}, 40, menu::kSoftInk);
+      AddLabel(card, "ClearedLabel", words.cleared.Pick(), {360, 0}, {200, 56}, 42, menu::kSoftInk);
   clearedLabel->align = HAlign::Right;
   engine::Text* progress = AddLabel(card, "Progress", "", {360, -86}, {200, 70}, 50, menu::kInk);
   progress->bold = true;
@@ -115,6 +117,11 @@ void BuildStageTypeSelect(Node* root) {
   engine::Button* shop = AddButton(canvas, "Shop", words.shop.jap, words.shop.other, {0, -720},
                                    {640, 170}, menu::kButton, [manager] { manager->Shop(); });
   shop->node()->SetActive(SceneRegistered(root->GetWorld().Scenes(), "Shop"));
+
+  engine::Text* tip =
+      AddLabel(canvas, "Tip", words.tip.Pick(), {0, -880}, {960, 130}, 42, Color::White());
+  tip->outlineColor = menu::kOutline;
+  tip->outlineWidth = 3;
 }
 
 }  // namespace pairpath::scenes
