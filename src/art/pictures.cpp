@@ -186,8 +186,11 @@ PictureRef Background(int index) {
           const float r = 0.6f + rnd() * 1.4f;
           cv.Glow(Circle(p, r * 0.5f), t.accent.WithAlpha(0.25f + rnd() * 0.5f), r * 2);
         }
-        cv.Draw(Circle({205, 80}, 26), Color::Rgb8(255, 250, 225));
-        cv.Draw(Circle({217, 72}, 24), t.top);
+        {
+          Sdf moon = Subtract(Circle({205, 80}, 26), Circle({219, 70}, 23));
+          cv.Glow(moon, Color::Rgb8(255, 248, 210, 70), 18);
+          cv.Draw(moon, Color::Rgb8(255, 250, 225));
+        }
         break;
       case 1:  // a low sun and soft bands
         cv.Glow(Circle({135, 330}, 50), Color::Rgb8(255, 250, 210, 200), 80);

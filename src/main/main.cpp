@@ -23,9 +23,10 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 int main(int argc, char** argv) {
   CLI::App cli{"pairpath: a tile-pair connection puzzle"};
-  std::string screenshot, tour, lang, size;
+  std::string screenshot, tour, lang, size, scene;
   double after = 1.0;
   int benchFrames = 0;
+  bool forceDraw = false;
   cli.add_option("--screenshot", screenshot,
                  "write the frame shown after --after seconds to a PNG, then quit");
   cli.add_option("--after", after, "seconds of play before the screenshot (default 1)")
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
   cli.add_option("--measure-frames", benchFrames,
                  "run this many frames as fast as possible and print their cost")
       ->check(CLI::Range(1, 100000));
+  cli.add_option("--scene", scene, "start at this scene instead of the boot scene (e.g. DemoBoot)");
+  cli.add_flag("--draw-every-frame", forceDraw,
+               "with --measure-frames: draw each frame even when it looks like the last one");
   CLI11_PARSE(cli, argc, argv);
 
   int width = 0, height = 0;
@@ -57,7 +61,12 @@ int main(int argc, char** argv) {
   if (!lang.empty())
     world.GetDevice().SetLanguageOverride(lang);
   pairpath::scenes::RegisterScenes(world.Scenes());
-  world.Scenes().LoadScene(pairpath::scenes::kBootIndex);
+  if (scene.empty()) {
+    world.Scenes().LoadScene(pairpath::scenes::kBootIndex);
+  } else if (!world.Scenes().LoadScene(scene)) {
+    std::cerr << "pairpath: no scene named " << scene << "\n";
+    return 2;
+  }
 
   if (benchFrames > 0) {
     auto& d = app->Driver();
@@ -70,15 +79,15 @@ int main(int argc, char** argv) {
       d.Step(1);
       stats.updateMs +=
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      app->Draw();
+      app->Draw(forceDraw);
     }
     const double total =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::cout << fmt::format(
         "{} frames at {}x{}: {:.3f} ms per frame in all (engine {:.3f}, drawing {:.3f}, present "
-        "{:.3f})\n",
+        "{:.3f}); {} of them looked like the frame before and were not drawn again\n",
         benchFrames, app->Width(), app->Height(), total / benchFrames, stats.updateMs / benchFrames,
-        stats.drawMs / benchFrames, stats.presentMs / benchFrames);
+        stats.drawMs / benchFrames, stats.presentMs / benchFrames, stats.skipped);
     return 0;
   }
 

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 
@@ -49,6 +50,15 @@ int RunTour(const std::string& dir, const std::string& lang, int width, int heig
   if (!fs::is_directory(dir)) {
     std::cerr << "tour: cannot make the folder " << dir << "\n";
     return 1;
+  }
+
+  // Pictures of an earlier walk would mix with this one's; only the walk's own names are removed.
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.size() > 7 && std::isdigit(static_cast<unsigned char>(n[0])) &&
+        std::isdigit(static_cast<unsigned char>(n[1])) && n[2] == '-' &&
+        n.compare(n.size() - 4, 4, ".png") == 0)
+      fs::remove(e.path(), ec);
   }
 
   std::string error;

@@ -52,6 +52,7 @@ struct SdlApp::Impl {
   std::unique_ptr<engine::Driver> driver;
   FrameStats stats;
   bool ttf = false;
+  bool forceDraw = true;
   bool img = false;
 
   ~Impl() {
@@ -95,6 +96,9 @@ struct SdlApp::Impl {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             UpdateScreenSize();
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            forceDraw = true;
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -144,6 +148,9 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Without this SDL shows a software frame through a hidden GL renderer, which on a machine
+  // without a GPU doubles the cost of every frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -229,12 +236,16 @@ int SdlApp::Height() const {
   return impl_->world->GetDevice().ScreenHeight();
 }
 
-void SdlApp::Draw() {
+void SdlApp::Draw(bool force) {
   Impl& m = *impl_;
   const auto t0 = Clock::now();
-  m.draw->Draw(*m.world);
+  const bool drawn = m.draw->Draw(*m.world, force || m.forceDraw);
+  m.forceDraw = false;
   const auto t1 = Clock::now();
-  SDL_RenderPresent(m.renderer);
+  if (drawn)
+    SDL_RenderPresent(m.renderer);
+  else
+    ++m.stats.skipped;
   const auto t2 = Clock::now();
   m.stats.drawMs += Ms(t1 - t0);
   m.stats.presentMs += Ms(t2 - t1);
@@ -265,7 +276,7 @@ void SdlApp::Run() {
 bool SdlApp::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& m = *impl_;
   SDL_GetRendererOutputSize(m.renderer, &width, &height);
-  m.draw->Draw(*m.world);
+  m.draw->Draw(*m.world, true);
   rgba.resize(static_cast<size_t>(width) * height * 4);
   return SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(),
                               width * 4) == 0;
@@ -281,7 +292,7 @@ bool SdlApp::SavePng(const std::string& path, std::string* error) {
       *error = SDL_GetError();
     return false;
   }
-  m.draw->Draw(*m.world);
+  m.draw->Draw(*m.world, true);
   bool ok =
       SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
   // Every pixel of the frame is drawn, so the picture is stored without transparency.

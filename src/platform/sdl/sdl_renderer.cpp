@@ -26,6 +26,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
   white_ = SDL_CreateTextureFromSurface(r_, s);
   SDL_FreeSurface(s);
   SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -52,6 +54,65 @@ SDL_Texture* SdlRenderer::TextureFor(const engine::Picture& p) {
   return t;
 }
 
+SDL_Texture* SdlRenderer::BakedFor(const engine::Picture& p, int w, int h, float borderPx,
+                                   uint32_t tint) {
+  const BakedKey key{p.uid, w, h, static_cast<int>(std::lround(borderPx * 16)), tint};
+  auto it = baked_.find(key);
+  if (it != baked_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Surface* src =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
+                                         p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Texture* t = nullptr;
+  if (src && dst) {
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    if (p.HasBorder()) {
+      const float k = borderPx;
+      float bl = p.border[0] * k, bt = p.border[1] * k, br = p.border[2] * k, bb = p.border[3] * k;
+      const float fx = std::min(1.0f, w / std::max(bl + br, 1e-3f));
+      const float fy = std::min(1.0f, h / std::max(bt + bb, 1e-3f));
+      bl *= fx, br *= fx, bt *= fy, bb *= fy;
+      const int sxs[4] = {0, p.border[0], p.width - p.border[2], p.width};
+      const int sys[4] = {0, p.border[1], p.height - p.border[3], p.height};
+      const int dxs[4] = {0, static_cast<int>(std::lround(bl)),
+                          static_cast<int>(std::lround(w - br)), w};
+      const int dys[4] = {0, static_cast<int>(std::lround(bt)),
+                          static_cast<int>(std::lround(h - bb)), h};
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+          SDL_Rect s{sxs[i], sys[j], sxs[i + 1] - sxs[i], sys[j + 1] - sys[j]};
+          SDL_Rect d{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
+          if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0)
+            SDL_BlitScaled(src, &s, dst, &d);
+        }
+    } else {
+      SDL_BlitScaled(src, nullptr, dst, nullptr);
+    }
+    // The tint goes into the pixels: an unmodulated copy takes the rasteriser's fast path.
+    if (tint != 0xffffffffu) {
+      const uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xff, tb = (tint >> 8) & 0xff;
+      auto* px = static_cast<uint8_t*>(dst->pixels);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint8_t* q = px + y * dst->pitch + x * 4;
+          q[0] = static_cast<uint8_t>(q[0] * tr / 255);
+          q[1] = static_cast<uint8_t>(q[1] * tg / 255);
+          q[2] = static_cast<uint8_t>(q[2] * tb / 255);
+        }
+    }
+    t = SDL_CreateTextureFromSurface(r_, dst);
+  }
+  if (src)
+    SDL_FreeSurface(src);
+  if (dst)
+    SDL_FreeSurface(dst);
+  baked_[key] = {t, frame_};
+  return t;
+}
+
 void SdlRenderer::DrawImage(const engine::DrawItem& item, float scale, SDL_FPoint origin) {
   const engine::Affine& m = item.matrix;
   const engine::Vec2 c = m.Translation();
@@ -71,6 +132,21 @@ void SdlRenderer::DrawImage(const engine::DrawItem& item, float scale, SDL_FPoin
     h = p->height * k;
   }
   const bool opaque = p && p->opaque && item.color.a >= 0.999f;
+  if (software_ && p && std::abs(angle) < 0.01 && (p->HasBorder() || p->opaque)) {
+    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    if (iw > 0 && ih > 0 && iw <= 4096 && ih <= 4096 && (iw != p->width || ih != p->height)) {
+      const float k = scale * std::min(sx, sy) / p->borderScale;
+      const uint32_t tint = item.color.WithAlpha(1).ToRgba8() | 0xff;
+      if (SDL_Texture* b = BakedFor(*p, iw, ih, k, tint)) {
+        SDL_SetTextureBlendMode(b, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        Modulate(b, engine::Color(1, 1, 1, item.color.a));
+        const SDL_Rect dst{static_cast<int>(std::lround(cx - w / 2)),
+                           static_cast<int>(std::lround(cy - h / 2)), iw, ih};
+        SDL_RenderCopy(r_, b, nullptr, &dst);
+        return;
+      }
+    }
+  }
   SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   Modulate(tex, item.color);
 
@@ -138,7 +214,46 @@ void SdlRenderer::DrawText(const engine::DrawItem& item, float scale, SDL_FPoint
     SDL_RenderCopyExF(r_, tex->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
 }
 
-void SdlRenderer::Draw(const engine::World& world) {
+namespace {
+// Everything that decides the picture, mixed into one number.
+uint64_t Signature(const std::vector<engine::DrawItem>& items, int ow, int oh,
+                   const engine::Rect& rc, const engine::Color& bar, const engine::Color& bg) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i)
+      h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(&ow, sizeof ow);
+  mix(&oh, sizeof oh);
+  mix(&rc, sizeof rc);
+  mix(&bar, sizeof bar);
+  mix(&bg, sizeof bg);
+  for (const engine::DrawItem& it : items) {
+    mix(&it.kind, sizeof it.kind);
+    mix(&it.matrix, sizeof it.matrix);
+    mix(&it.size, sizeof it.size);
+    mix(&it.color, sizeof it.color);
+    const uint64_t uid = it.picture ? it.picture->uid : 0;
+    mix(&uid, sizeof uid);
+    if (it.text) {
+      const engine::Text& t = *it.text;
+      mix(t.text.data(), t.text.size());
+      mix(&t.fontSize, sizeof t.fontSize);
+      mix(&t.align, sizeof t.align);
+      mix(&t.valign, sizeof t.valign);
+      const bool flags[3] = {t.richText, t.bold, t.wrap};
+      mix(flags, sizeof flags);
+      mix(&t.lineSpacing, sizeof t.lineSpacing);
+      mix(&t.outlineColor, sizeof t.outlineColor);
+      mix(&t.outlineWidth, sizeof t.outlineWidth);
+    }
+  }
+  return h;
+}
+}  // namespace
+
+bool SdlRenderer::Draw(const engine::World& world, bool force) {
   ++frame_;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(r_, &ow, &oh);
@@ -147,21 +262,49 @@ void SdlRenderer::Draw(const engine::World& world) {
   const engine::Color bar = cam ? cam->barColor : engine::Color::Black();
   const engine::Color bg = cam ? cam->background : engine::Color::Black();
 
-  SDL_RenderSetClipRect(r_, nullptr);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, Ch(bar.r), Ch(bar.g), Ch(bar.b), 255);
-  SDL_RenderClear(r_);
   const SDL_Rect vp{static_cast<int>(std::lround(rc.x * ow)),
                     static_cast<int>(std::lround((1 - rc.y - rc.height) * oh)),
                     static_cast<int>(std::lround(rc.width * ow)),
                     static_cast<int>(std::lround(rc.height * oh))};
-  SDL_SetRenderDrawColor(r_, Ch(bg.r), Ch(bg.g), Ch(bg.b), 255);
-  SDL_RenderFillRect(r_, &vp);
-  SDL_RenderSetClipRect(r_, &vp);
-
   const float scale = std::min(vp.w / engine::kDesignWidth, vp.h / engine::kDesignHeight);
   const SDL_FPoint origin{vp.x + vp.w / 2.0f, vp.y + vp.h / 2.0f};
   engine::BuildDrawList(world, items_);
+  const uint64_t signature = Signature(items_, ow, oh, rc, bar, bg);
+  if (!force && signature == lastSignature_)
+    return false;
+  lastSignature_ = signature;
+
+  // Bars around the design area, then its background unless an opaque picture covers it all
+  // (every pixel costs on a software rasteriser).
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, Ch(bar.r), Ch(bar.g), Ch(bar.b), 255);
+  const SDL_Rect bars[4] = {{0, 0, ow, vp.y},
+                            {0, vp.y + vp.h, ow, oh - vp.y - vp.h},
+                            {0, vp.y, vp.x, vp.h},
+                            {vp.x + vp.w, vp.y, ow - vp.x - vp.w, vp.h}};
+  for (const SDL_Rect& b : bars)
+    if (b.w > 0 && b.h > 0)
+      SDL_RenderFillRect(r_, &b);
+  bool covered = false;
+  if (!items_.empty()) {
+    const engine::DrawItem& first = items_.front();
+    if (first.kind == engine::DrawItem::kImage && first.picture && first.picture->opaque &&
+        first.color.a >= 0.999f && std::abs(first.matrix.RotationDegrees()) < 0.01f) {
+      const engine::Vec2 c = first.matrix.Translation();
+      const float hw = first.size.x * first.matrix.ScaleX() * scale / 2;
+      const float hh = first.size.y * first.matrix.ScaleY() * scale / 2;
+      const float cx = origin.x + c.x * scale, cy = origin.y - c.y * scale;
+      covered = cx - hw <= vp.x + 0.5f && cx + hw >= vp.x + vp.w - 0.5f && cy - hh <= vp.y + 0.5f &&
+                cy + hh >= vp.y + vp.h - 0.5f;
+    }
+  }
+  if (!covered) {
+    SDL_SetRenderDrawColor(r_, Ch(bg.r), Ch(bg.g), Ch(bg.b), 255);
+    SDL_RenderFillRect(r_, &vp);
+  }
+  SDL_RenderSetClipRect(r_, &vp);
+
   for (const engine::DrawItem& item : items_) {
     if (item.kind == engine::DrawItem::kImage)
       DrawImage(item, scale, origin);
@@ -172,15 +315,20 @@ void SdlRenderer::Draw(const engine::World& world) {
 
   if (frame_ % 120 == 0) {
     text_.Evict(frame_);
-    for (auto it = textures_.begin(); it != textures_.end();) {
-      if (frame_ - it->second.lastUsed > 600) {
-        SDL_DestroyTexture(it->second.texture);
-        it = textures_.erase(it);
-      } else {
-        ++it;
+    auto evict = [this](auto& map, int64_t age) {
+      for (auto it = map.begin(); it != map.end();) {
+        if (frame_ - it->second.lastUsed > age) {
+          SDL_DestroyTexture(it->second.texture);
+          it = map.erase(it);
+        } else {
+          ++it;
+        }
       }
-    }
+    };
+    evict(textures_, 600);
+    evict(baked_, 120);
   }
+  return true;
 }
 
 }  // namespace pairpath::platform

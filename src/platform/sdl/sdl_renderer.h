@@ -20,7 +20,9 @@ class SdlRenderer {
   SdlRenderer(SDL_Renderer* renderer, std::string fontFile);
   ~SdlRenderer();
 
-  void Draw(const engine::World& world);
+  // Draws the world; false when it looks exactly as in the frame drawn last, which is then left on
+  // screen (unless force).
+  bool Draw(const engine::World& world, bool force = false);
   bool HasFont() const { return text_.HasFont(); }
 
  private:
@@ -29,12 +31,31 @@ class SdlRenderer {
     int64_t lastUsed;
   };
   SDL_Texture* TextureFor(const engine::Picture& p);
+  // The software rasteriser stretches slowly; there a stretched or nine-piece picture is drawn
+  // once at its size on screen and kept.
+  SDL_Texture* BakedFor(const engine::Picture& p, int w, int h, float borderPx, uint32_t tint);
   void DrawImage(const engine::DrawItem& item, float scale, SDL_FPoint origin);
   void DrawText(const engine::DrawItem& item, float scale, SDL_FPoint origin);
 
   SDL_Renderer* r_;
   TextCache text_;
   std::unordered_map<uint64_t, Tex> textures_;
+  struct BakedKey {
+    uint64_t uid;
+    int w, h, border;
+    uint32_t tint;
+    bool operator==(const BakedKey&) const = default;
+  };
+  struct BakedHash {
+    size_t operator()(const BakedKey& k) const {
+      return std::hash<uint64_t>()(k.uid) ^ (static_cast<size_t>(k.w) << 20) ^
+             (static_cast<size_t>(k.h) << 40) ^ static_cast<size_t>(k.border) ^
+             (static_cast<size_t>(k.tint) * 0x9e3779b97f4a7c15ull);
+    }
+  };
+  std::unordered_map<BakedKey, Tex, BakedHash> baked_;
+  bool software_ = false;
+  uint64_t lastSignature_ = 0;
   SDL_Texture* white_ = nullptr;
   std::vector<engine::DrawItem> items_;
   int64_t frame_ = 0;

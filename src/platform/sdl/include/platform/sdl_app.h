@@ -21,6 +21,7 @@ struct FrameStats {
   double updateMs = 0;  // engine frame, summed
   double drawMs = 0;    // building and submitting the draw calls, summed
   double presentMs = 0;
+  int skipped = 0;  // frames that looked like the one before and were not drawn again
 };
 
 // A window with a renderer and audio, driving an engine world. Without a display it runs on SDL's
@@ -38,8 +39,9 @@ class SdlApp {
   // The interactive loop: real time, capped at the world's target frame rate, until the window
   // closes.
   void Run();
-  // Draws the world as it is now into the back buffer (and presents it).
-  void Draw();
+  // Draws the world as it is now and presents it; a frame that would look exactly like the one on
+  // screen is skipped unless forced (window exposed, screenshots, measuring the worst case).
+  void Draw(bool force = false);
   // Draws the world and writes the frame to a PNG.
   bool SavePng(const std::string& path, std::string* error);
   // Draws the world and reads the frame back as RGBA rows, top to bottom.
