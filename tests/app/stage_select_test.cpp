@@ -102,6 +102,10 @@ TEST_F(StageSelectTest, PagingWrapsAroundAndRelabels) {
   Settle();
   EXPECT_EQ(manager->tab, 0);
   EXPECT_EQ(driver().TextOf(Button(0) + "/Number"), "1");
+  // Buttons hidden on a short last page come back, fully shown.
+  EXPECT_EQ(ActiveButtons(), 20);
+  for (StageSelectNode* b : manager->nodeList)
+    EXPECT_EQ(b->canvasGroup->alpha, 1.0f);
 }
 
 TEST_F(StageSelectTest, APageChangeClosesOneButtonPerFrameThenHidesTheSurplusOneByOne) {

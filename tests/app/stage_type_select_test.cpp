@@ -5,6 +5,7 @@
 #include "app/stage_type_select_manager.h"
 #include "app_fixture.h"
 #include "engine/world.h"
+#include "scenes/registry.h"
 
 namespace pairpath::testing {
 namespace {
@@ -38,6 +39,19 @@ TEST_F(StageTypeSelectTest, ProgressCountsLeadingClearedStagesGivenUpOnesInclude
   EXPECT_EQ(Progress(1), ProgressLabel(12, TableLength(GameMode::normal88)));
   EXPECT_EQ(Progress(2), ProgressLabel(1, TableLength(GameMode::block77)));
   EXPECT_EQ(CurrentSelection().gameMode, GameMode::block77);
+}
+
+TEST_F(StageTypeSelectTest, ProgressSurvivesARestart) {
+  Boot();
+  CurrentSelection().gameMode = GameMode::block77;
+  SaveData::SetStageState(0, StageState::PerfectClear);
+  SaveData::SetStageState(1, StageState::AnswerClear);
+  app.reset();  // a new run on the same data folder
+
+  app = std::make_unique<platform::HeadlessApp>();
+  scenes::RegisterScenes(app->World().Scenes());
+  Open();
+  EXPECT_EQ(Progress(2), ProgressLabel(2, TableLength(GameMode::block77)));
 }
 
 TEST_F(StageTypeSelectTest, EveryStageClearedCountsTheWholeTable) {
