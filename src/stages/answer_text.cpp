@@ -27,7 +27,8 @@ AnswerTable ParseAnswerText(std::string_view text) {
     const std::string_view line = text.substr(start, end - start);
     start = end + 1;
     ++lineNumber;
-    if (line.empty())
+    // A line holding only the CR of a CR LF ending is blank too.
+    if (line.empty() || line == "\r")
       continue;
 
     AnswerSequence answer;

@@ -37,6 +37,7 @@ TEST(AnswerText, LineEndingsAndBlankLines) {
       {"carriage returns", a + "\r\n" + b + "\r\n"},
       {"no final terminator", a + "\n" + b},
       {"blank lines between and after", "\n" + a + "\n\n" + b + "\n\n"},
+      {"blank CR LF lines", "\r\n" + a + "\r\n\r\n" + b + "\r\n\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
