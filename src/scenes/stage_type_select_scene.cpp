@@ -35,7 +35,7 @@ struct ModeSelectWords {
   }};
   Words cleared{"クリア", "Cleared"};
   Words shop{"背景ショップ", "Background shop"};
-  Words tip{"同じ絵柄の2枚を、曲がり2回までの線でつなぐと消えます",
+  Words tip{"同じ絵柄の2枚を、曲がり2回までの線でつなごう",
             "Two matching tiles go when a line with at most two bends joins them"};
 };
 
