@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/my_game_manager.h"
 #include "stages/answer_text.h"
+#include "stages/debug_log.h"
 #include "stages/stage_data.h"
 
 namespace pairpath {
@@ -33,6 +34,8 @@ void MainManager::Awake() {
   }
   instance = this;
   node()->DontDestroyOnLoad();
+  // The rules-side libraries log through the engine's developer log from now on.
+  SetDebugLogSink([](std::string_view line) { engine::Log::Debug(line); });
 
   engine::World& w = world();
   w.GetInput().multiTouchEnabled = false;
