@@ -65,6 +65,9 @@ TEST_F(StageTypeSelectTest, AModeButtonSetsTheModeEvenWhenItsSceneChangeIsDroppe
   Open();
   MainManager::instance->SceneChenge("Title");  // loads at once, no fade
   Go("StageTypeSelect");
+  // The first screen's manager went with its scene; take the new one.
+  manager = app->World().SceneRoot()->GetInChildren<StageTypeSelectManager>();
+  ASSERT_NE(manager, nullptr);
   MainManager::instance->SceneChenge("StageSelect");
   ASSERT_TRUE(Fade()->IsShowing());
   manager->Select(GameMode::normal66);
