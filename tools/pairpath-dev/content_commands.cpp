@@ -125,6 +125,9 @@ void RunCreateStart(const CreateArgs& args) {
   });
   if (terminal)
     std::cerr << '\n';
+  // Ctrl-C is the tool's Stop command.
+  if (stopRequested)
+    DebugLog("Stop");
   std::cerr << fmt::format("{} board(s) written to {}/StageData.txt{}\n", written,
                            TextManager::DataPath().string(), stopRequested ? " (stopped)" : "");
   std::cout << "finish\n";
