@@ -128,8 +128,9 @@ TEST_F(SequenceTest, OwnerDestroyedOrDeactivatedStopsItsSequences) {
       n->SetActive(false);
     fresh.Step(3);
     EXPECT_EQ(fresh.World().Sequences().Count(), 0u) << destroy;
-    if (!destroy)
+    if (!destroy) {
       EXPECT_EQ(r->frames.size(), 1u);
+    }
   }
 }
 

@@ -76,7 +76,7 @@ TEST_F(SettingsTest, DeletedKeysAreGoneAfterAFlush) {
 }
 
 TEST_F(SettingsTest, ACorruptFileIsMovedAsideAndTheGameStartsWithDefaults) {
-  for (const std::string junk : {std::string("this is not a database at all, just some text"),
+  for (const std::string& junk : {std::string("this is not a database at all, just some text"),
                                  std::string(4096, '\xff'), std::string()}) {
     {
       std::ofstream f(File(), std::ios::binary);
