@@ -5,23 +5,11 @@
 #include <string>
 
 #include "art/canvas.h"
+#include "picture_cache.h"
 
 namespace pairpath::art {
 
 namespace {
-
-template <class Make>
-PictureRef Once(const std::string& key, Make make) {
-  static std::mutex m;
-  static std::map<std::string, PictureRef> cache;
-  std::lock_guard lock(m);
-  auto it = cache.find(key);
-  if (it != cache.end())
-    return it->second;
-  PictureRef p = make();
-  cache[key] = p;
-  return p;
-}
 
 constexpr int kGlyphSize = 128;
 
@@ -77,7 +65,7 @@ Sdf GlyphShape(Glyph g) {
 
 PictureRef MenuGlyph(Glyph glyph) {
   const int id = static_cast<int>(glyph);
-  return Once("glyph-" + std::to_string(id), [glyph, id] {
+  return Cached("glyph-" + std::to_string(id), [glyph, id] {
     Canvas cv(kGlyphSize, kGlyphSize);
     cv.Draw(GlyphShape(glyph), Color::White(), 1.5f);
     return cv.ToPicture("glyph-" + std::to_string(id));
@@ -85,7 +73,7 @@ PictureRef MenuGlyph(Glyph glyph) {
 }
 
 PictureRef StageButtonFace() {
-  return Once("stage-button", [] {
+  return Cached("stage-button", [] {
     const int s = 128;
     Canvas cv(s, s);
     cv.Glow(RoundedBox({64, 70}, {54, 52}, 26), Color(0, 0, 0, 0.28f), 6);
@@ -100,7 +88,7 @@ PictureRef StageButtonFace() {
 }
 
 PictureRef MeterBar() {
-  return Once("meter-bar", [] {
+  return Cached("meter-bar", [] {
     Canvas cv(48, 24);
     cv.Draw(RoundedBox({24, 12}, {23, 11}, 11), Color::White());
     return cv.ToPicture("meter-bar", false, 12);

@@ -6,23 +6,11 @@
 #include <mutex>
 
 #include "art/canvas.h"
+#include "picture_cache.h"
 
 namespace pairpath::art {
 
 namespace {
-
-template <class Make>
-PictureRef Cached(const std::string& key, Make make) {
-  static std::mutex m;
-  static std::map<std::string, PictureRef> cache;
-  std::lock_guard lock(m);
-  auto it = cache.find(key);
-  if (it != cache.end())
-    return it->second;
-  PictureRef p = make();
-  cache[key] = p;
-  return p;
-}
 
 Color Mix(Color a, Color b, float t) {
   return engine::Lerp(a, b, t);

@@ -36,7 +36,7 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) {
   if (!run)
     return;
   run->leaf = h;
-  run->wait = std::move(spec);
+  run->wait = std::move(wait);
 }
 
 namespace {

@@ -92,7 +92,7 @@ class Sequence {
 
 // Waits.
 struct WaitAwaiter {
-  Sequence::WaitSpec spec;
+  Sequence::WaitSpec wait;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h);
   void await_resume() const noexcept {}
