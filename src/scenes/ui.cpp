@@ -1,6 +1,6 @@
 #include "scenes/ui.h"
 
-#include "app/adjust_aspect.h"
+#include "app/viewport_fit.h"
 #include "app/localize_text.h"
 #include "art/pictures.h"
 #include "engine/camera.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/adjust_aspect.h"
+#include "app/viewport_fit.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "platform/headless_app.h"

@@ -1,4 +1,4 @@
-#include "app/adjust_aspect.h"
+#include "app/viewport_fit.h"
 
 #include "engine/log.h"
 #include "engine/world.h"
