@@ -18,14 +18,7 @@ float Dot(Vec2 a, Vec2 b) {
 Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(size_t(width) * height * 4, 0) {}
 
 void Canvas::Fill(Color c) {
-  for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) {
-      float* p = &px_[(size_t(y) * w_ + x) * 4];
-      p[0] = c.r * c.a;
-      p[1] = c.g * c.a;
-      p[2] = c.b * c.a;
-      p[3] = c.a;
-    }
+  VerticalGradient(c, c);
 }
 
 void Canvas::VerticalGradient(Color top, Color bottom) {

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "board/game_util.h"
-#include "board/json.h"
 #include "commands.h"
 #include "input.h"
 #include "solver/create_stage_util.h"
+#include "stages/answer_text.h"
 
 namespace pairpath::dev {
 
@@ -36,27 +36,25 @@ void ApplySeed(const SolverArgs& args) {
 }
 
 std::string AnswerLine(const ClearSearchResultRoot& result) {
-  if (result.clearRoot.empty())
-    return {};
-  std::string line;
-  for (const auto& pair : result.clearRoot.front()) {
-    if (!line.empty())
-      line += '@';
-    line += ToJsonText(pair);
-  }
-  return line;
+  return result.clearRoot.empty() ? std::string() : FormatAnswerLine(result.clearRoot.front());
+}
+
+// A fresh search of the board's position by the form the command asked for.
+ClearSearchResultRoot Search(GameUtil& board, bool recursive) {
+  std::vector<EraseSearchResult> path;
+  HashDictionary memo;
+  ClearSearchResultRoot result;
+  if (recursive)
+    CreateStageUtil::ClearSearch(board, path, memo, result);
+  else
+    CreateStageUtil::ClearSearchSingle(board, path, memo, result);
+  return result;
 }
 
 void RunSolve(const SolverArgs& args) {
   GameUtil board = ReadStage(args.stage);
   const GameUtil start(board.ToString());
-  std::vector<EraseSearchResult> path;
-  HashDictionary memo;
-  ClearSearchResultRoot result;
-  if (args.recursive)
-    CreateStageUtil::ClearSearch(board, path, memo, result);
-  else
-    CreateStageUtil::ClearSearchSingle(board, path, memo, result);
+  const ClearSearchResultRoot result = Search(board, args.recursive);
   // The score goes out as the shortest text that reads back as the same float.
   const float evolute = result.Evolute(start);
   std::cout << fmt::format(
@@ -131,14 +129,7 @@ void RunBench(const SolverArgs& args) {
   const auto start = std::chrono::steady_clock::now();
   for (const auto& stage : stages) {
     GameUtil board(stage);
-    std::vector<EraseSearchResult> path;
-    HashDictionary memo;
-    ClearSearchResultRoot result;
-    if (args.recursive)
-      CreateStageUtil::ClearSearch(board, path, memo, result);
-    else
-      CreateStageUtil::ClearSearchSingle(board, path, memo, result);
-    nodes += result.counter;
+    nodes += Search(board, args.recursive).counter;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
