@@ -6,8 +6,8 @@
 
 namespace pairpath {
 
-// Whole-file text I/O under the data folder. Paths are given as "/Name.txt" and appended to the
-// data folder's path.
+// Whole-file text I/O under the data folder. Paths are given as "/Name.txt" and resolved inside
+// the data folder; one that would leave it is refused.
 class TextManager {
  public:
   // Writes text unchanged (no terminator added); false after an error, whose message goes to the
@@ -17,7 +17,8 @@ class TextManager {
   static std::string ReadText(std::string_view path);
   static const std::string& LastError();
 
-  // $PAIRPATH_DATA_DIR, else $XDG_DATA_HOME/pairpath, else ~/.local/share/pairpath.
+  // The data folder of base/data_folder.h (empty when none is known); SetDataPath overrides it
+  // for the engine too.
   static std::filesystem::path DataPath();
   static void SetDataPath(std::filesystem::path path);
 };
