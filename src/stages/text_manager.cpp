@@ -56,16 +56,18 @@ bool TextManager::SaveText(std::string_view path, std::string_view text, bool ap
 }
 
 std::string TextManager::ReadText(std::string_view path) {
+  return TryReadText(path).value_or("");
+}
+
+std::optional<std::string> TextManager::TryReadText(std::string_view path) {
   const auto full = FullPath(path);
   if (!full)
-    return "";
+    return std::nullopt;
   std::string error;
   auto text = ReadWholeFile(*full, &error);
-  if (!text) {
+  if (!text)
     Fail(error);
-    return "";
-  }
-  return *text;
+  return text;
 }
 
 }  // namespace pairpath

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ class TextManager {
   static bool SaveText(std::string_view path, std::string_view text, bool append = true);
   // The whole file; the empty text after an error.
   static std::string ReadText(std::string_view path);
+  // The whole file, or nothing after an error (then LastError() says why).
+  static std::optional<std::string> TryReadText(std::string_view path);
   static const std::string& LastError();
 
   // The data folder of base/data_folder.h (empty when none is known); SetDataPath overrides it
