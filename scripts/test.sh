@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release suite, then the bounded fuzz runs.
+# Every quality gate, one line each: formatting, the release suite built with warnings as errors,
+# the sanitizer suite, then the bounded fuzz runs. Stops at the first gate that fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs="$(nproc)"
+bash scripts/setup.sh
 
-bash scripts/build.sh release -j "$jobs"
-ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs"
-
-bash scripts/build.sh fuzz --target pairpath_fuzzers -j "$jobs"
-ctest --test-dir build/fuzz --output-on-failure --no-tests=error -j "$jobs" -L fuzz
+bash scripts/check-format.sh
+bash scripts/test-preset.sh release -DPAIRPATH_WERROR=ON
+bash scripts/test-preset.sh asan -DPAIRPATH_WERROR=ON
+bash scripts/test-fuzz.sh

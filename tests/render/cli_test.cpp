@@ -87,12 +87,17 @@ TEST(CliTest, StartsWithoutADataFolderOrAWorkingFolder) {
   fs::create_directories(dir / "gone");
   fs::permissions(dir, fs::perms::all);
   fs::permissions(dir / "gone", fs::perms::all);
-  const std::string run =
-      "env -i PATH=/usr/bin:/bin SDL_VIDEODRIVER=offscreen "
-      "SDL_AUDIODRIVER=dummy setpriv --reuid=54321 --regid=54321 "
-      "--clear-groups " +
-      std::string(PAIRPATH_BIN) + " --screenshot " + (dir / "shot.png").string() +
-      " --after 0.2 --size 90x160";
+  // The sanitizers' settings are kept: they belong to the test run, not to the player's session.
+  std::string keep;
+  for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* v = getenv(name))
+      keep += std::string(name) + "='" + v + "' ";
+  const std::string run = "env -i " + keep +
+                          "PATH=/usr/bin:/bin SDL_VIDEODRIVER=offscreen "
+                          "SDL_AUDIODRIVER=dummy setpriv --reuid=54321 --regid=54321 "
+                          "--clear-groups " +
+                          std::string(PAIRPATH_BIN) + " --screenshot " +
+                          (dir / "shot.png").string() + " --after 0.2 --size 90x160";
   const Result r = RunCommand("cd " + (dir / "gone").string() + " && rmdir " +
                               (dir / "gone").string() + " && " + run);
   EXPECT_EQ(r.code, 0) << r.output;
