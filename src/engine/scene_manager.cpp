@@ -6,14 +6,22 @@
 
 namespace pairpath::engine {
 
-void SceneManager::Register(std::string name, int buildIndex, SceneFactory factory) {
+bool SceneManager::Register(std::string name, int buildIndex, SceneFactory factory) {
   for (auto& e : entries_) {
-    if (e.info.name == name || e.info.buildIndex == buildIndex) {
+    if (buildIndex >= 0 && e.info.buildIndex == buildIndex && e.info.name != name) {
+      Log::Warnf("scene \"{}\" not registered: build index {} already belongs to \"{}\"", name,
+                 buildIndex, e.info.name);
+      return false;
+    }
+  }
+  for (auto& e : entries_) {
+    if (e.info.name == name) {
       e = {{std::move(name), buildIndex}, std::move(factory)};
-      return;
+      return true;
     }
   }
   entries_.push_back({{std::move(name), buildIndex}, std::move(factory)});
+  return true;
 }
 
 const SceneManager::Entry* SceneManager::FindEntry(std::string_view name) const {
@@ -70,8 +78,18 @@ void SceneManager::ApplyPending() {
 
   active_ = entry.info;
   world_.BeginBuild();
-  if (entry.factory)
-    entry.factory(root);
+  if (entry.factory) {
+    try {
+      entry.factory(root);
+    } catch (...) {
+      // What was built is dropped and the build ended, so a later load starts clean.
+      world_.EndBuild(nullptr);
+      world_.ClearScene();
+      Log::Warnf("scene \"{}\" could not be built", active_.name);
+      active_ = {};
+      throw;
+    }
+  }
   world_.EndBuild(root);
   Log::Debugf("scene loaded: {} ({})", active_.name, active_.buildIndex);
   sceneLoaded.Emit(active_);

@@ -46,31 +46,31 @@ const Time& Now() {
 }  // namespace
 
 WaitAwaiter NextFrame() {
-  Sequence::WaitSpec s;
-  s.kind = Sequence::WaitSpec::kFrame;
+  Sequence::WakeCondition s;
+  s.kind = Sequence::WakeCondition::kFrame;
   s.afterFrame = Now().frameCount;
   return {std::move(s)};
 }
 
 WaitAwaiter Wait(float seconds) {
-  Sequence::WaitSpec s;
-  s.kind = Sequence::WaitSpec::kSeconds;
+  Sequence::WakeCondition s;
+  s.kind = Sequence::WakeCondition::kSeconds;
   s.until = Now().time + seconds;
   s.afterFrame = Now().frameCount;
   return {std::move(s)};
 }
 
 WaitAwaiter WaitWhile(std::function<bool()> condition) {
-  Sequence::WaitSpec s;
-  s.kind = Sequence::WaitSpec::kWhile;
+  Sequence::WakeCondition s;
+  s.kind = Sequence::WakeCondition::kWhile;
   s.condition = std::move(condition);
   s.afterFrame = Now().frameCount;
   return {std::move(s)};
 }
 
 WaitAwaiter WaitRealMs(int milliseconds) {
-  Sequence::WaitSpec s;
-  s.kind = Sequence::WaitSpec::kRealSeconds;
+  Sequence::WakeCondition s;
+  s.kind = Sequence::WakeCondition::kRealSeconds;
   s.until = Now().realTime + milliseconds / 1000.0;
   s.afterFrame = Now().frameCount;
   return {std::move(s)};
@@ -126,14 +126,14 @@ bool SequenceRunner::Ready(const Task& t, int64_t frame, double time, double rea
     return false;
   constexpr double kEps = 1e-7;
   switch (w.kind) {
-    case Sequence::WaitSpec::kNone:
-    case Sequence::WaitSpec::kFrame:
+    case Sequence::WakeCondition::kNone:
+    case Sequence::WakeCondition::kFrame:
       return true;
-    case Sequence::WaitSpec::kSeconds:
+    case Sequence::WakeCondition::kSeconds:
       return time + kEps >= w.until;
-    case Sequence::WaitSpec::kRealSeconds:
+    case Sequence::WakeCondition::kRealSeconds:
       return realTime + kEps >= w.until;
-    case Sequence::WaitSpec::kWhile:
+    case Sequence::WakeCondition::kWhile:
       return !w.condition || !w.condition();
   }
   return true;

@@ -1,7 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 
 #include "engine/animator.h"
 #include "engine/camera.h"
@@ -48,7 +48,9 @@ World::~World() {
 }
 
 World& World::Current() {
-  assert(g_current && "no engine world exists");
+  // Checked in every build: a component used without a world is a bug to report, not to run on.
+  if (!g_current)
+    throw std::logic_error("no engine world exists");
   return *g_current;
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/log.h"
 #include "engine/template.h"
+#include "engine/world.h"
 #include "platform/headless_app.h"
 
 namespace pairpath::engine {
@@ -158,6 +161,36 @@ TEST_F(SceneTest, ANodeMadeToSurviveWhileItsSceneIsBuiltStillWakes) {
   EXPECT_EQ(events, (std::vector<std::string>{"early:awake:0", "early:enable"}));
   app.Step(1);
   EXPECT_EQ(events.back(), "early:start");
+}
+
+TEST_F(SceneTest, AFactoryThatThrowsLeavesTheManagerAbleToLoadAgain) {
+  auto& scenes = app.World().Scenes();
+  scenes.Register("Broken", 5, [](Node* root) {
+    root->AddChild("Half")->Add<Probe>("half");
+    throw std::runtime_error("a missing picture");
+  });
+  ASSERT_TRUE(scenes.LoadScene("Broken"));
+  EXPECT_THROW(app.Step(1), std::runtime_error);
+  EXPECT_EQ(app.World().Find("Half"), nullptr) << "the half-built scene is gone";
+  EXPECT_FALSE(app.World().Building());
+  events.clear();
+  ASSERT_TRUE(app.LoadScene("Title"));
+  EXPECT_EQ(events, (std::vector<std::string>{"start:awake:3", "start:enable"}))
+      << "the next scene wakes as usual";
+}
+
+TEST_F(SceneTest, ABuildIndexTakenByAnotherSceneIsRefused) {
+  auto& scenes = app.World().Scenes();
+  Log::ClearRecent();
+  EXPECT_FALSE(scenes.Register("Intruder", 1, [](Node*) {}));
+  EXPECT_TRUE(Log::Contains("build index 1 already belongs to \"Title\""));
+  ASSERT_TRUE(app.LoadScene(1));
+  EXPECT_EQ(scenes.Active().name, "Title");
+  EXPECT_TRUE(scenes.Register("Title", 1, [](Node*) {})) << "a scene may replace its own entry";
+}
+
+TEST(WorldTest, CurrentWithoutAWorldIsAnErrorInEveryBuild) {
+  EXPECT_THROW(World::Current(), std::logic_error);
 }
 
 }  // namespace

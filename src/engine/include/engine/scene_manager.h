@@ -27,7 +27,9 @@ class SceneManager {
  public:
   explicit SceneManager(World& world) : world_(world) {}
 
-  void Register(std::string name, int buildIndex, SceneFactory factory);
+  // Registering a name again replaces its entry; a build index that belongs to another name is
+  // refused (false, with a log line). A negative index means "by name only".
+  bool Register(std::string name, int buildIndex, SceneFactory factory);
   bool LoadScene(std::string_view name);  // false, with a log line, for an unknown name
   bool LoadScene(int buildIndex);
   const SceneInfo& Active() const { return active_; }
@@ -37,7 +39,9 @@ class SceneManager {
   // After a scene's content has been built and woken.
   Signal<const SceneInfo&> sceneLoaded;
 
-  void ApplyPending();  // the world calls it between frames
+  // The world calls it between frames. A factory's exception ends the load with an empty scene
+  // and reaches the caller; the next load works as usual.
+  void ApplyPending();
 
  private:
   struct Entry {

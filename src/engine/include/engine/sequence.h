@@ -25,7 +25,9 @@ class Sequence {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
-  struct WaitSpec {
+  // When a waiting sequence runs on: the next frame, a game or real time, or once a condition
+  // turns false.
+  struct WakeCondition {
     enum Kind { kNone, kFrame, kSeconds, kWhile, kRealSeconds } kind = kNone;
     double until = 0;        // game or real time, by kind
     int64_t afterFrame = 0;  // never resumes in the frame that started the wait
@@ -33,7 +35,7 @@ class Sequence {
   };
   struct RunState {
     Handle leaf;  // the innermost sequence, the one that waits
-    WaitSpec wait;
+    WakeCondition wait;
     bool done = false;
   };
 
@@ -92,7 +94,7 @@ class Sequence {
 
 // Waits.
 struct WaitAwaiter {
-  Sequence::WaitSpec wait;
+  Sequence::WakeCondition wait;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h);
   void await_resume() const noexcept {}

@@ -34,7 +34,7 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World& Current();
+  static World& Current();  // throws std::logic_error when no world exists
   static World* CurrentOrNull();
 
   Node* SceneRoot() const { return sceneRoot_.get(); }
