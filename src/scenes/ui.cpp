@@ -1,7 +1,7 @@
 #include "scenes/ui.h"
 
-#include "app/viewport_fit.h"
 #include "app/localize_text.h"
+#include "app/viewport_fit.h"
 #include "art/pictures.h"
 #include "engine/camera.h"
 
