@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "demo/demo_scenes.h"
 #include "platform/headless_app.h"
 #include "platform/sdl_app.h"
-#include "scenes/registry.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void UseTempData() {
 void BM_DemoFrameEngine(benchmark::State& state) {
   UseTempData();
   pairpath::platform::HeadlessApp app(1.0f / 30, 1080, 1920);
-  pairpath::scenes::RegisterScenes(app.World().Scenes());
+  pairpath::demo::RegisterDemoScenes(app.World().Scenes());
   app.LoadScene("DemoBoot");
   app.Advance(1.0f);
   for (auto _ : state)
@@ -46,7 +46,7 @@ void BM_DemoFrameSdl(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  pairpath::scenes::RegisterScenes(app->World().Scenes());
+  pairpath::demo::RegisterDemoScenes(app->World().Scenes());
   app->Driver().LoadScene("DemoBoot");
   app->Driver().Advance(1.0f);
   const bool everyFrame = state.range(2) != 0;

@@ -43,7 +43,8 @@ struct TempDataDir {
 };
 }  // namespace
 
-int RunTour(const std::string& dir, const std::string& lang, int width, int height) {
+int RunTour(const Program& program, const std::string& dir, const std::string& lang, int width,
+            int height) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   TempDataDir data;
   if (data.path.empty()) {
@@ -68,7 +69,7 @@ int RunTour(const std::string& dir, const std::string& lang, int width, int heig
   }
 
   std::string error;
-  auto app = platform::SdlApp::Create({width, height, "pairpath tour"}, &error);
+  auto app = platform::SdlApp::Create({width, height, program.name + " tour"}, &error);
   if (!app) {
     std::cerr << error << "\n";
     return 1;
@@ -76,7 +77,7 @@ int RunTour(const std::string& dir, const std::string& lang, int width, int heig
   engine::World& world = app->World();
   if (!lang.empty())
     world.GetDevice().SetLanguageOverride(lang);
-  scenes::RegisterScenes(world.Scenes());
+  program.registerScenes(world.Scenes());
   engine::Driver& driver = app->Driver();
   if (!driver.LoadScene(scenes::kBootIndex)) {
     std::cerr << "tour: " << driver.LastError() << "\n";
@@ -84,7 +85,7 @@ int RunTour(const std::string& dir, const std::string& lang, int width, int heig
   }
 
   int number = 0;
-  for (const scenes::TourStep& step : scenes::TourSteps()) {
+  for (const scenes::TourStep& step : program.tourSteps()) {
     ++number;
     const std::string name = fmt::format("{:02}-{}-{}", number, step.screen, step.step);
     std::string why;

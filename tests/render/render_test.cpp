@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "demo/demo_scenes.h"
 #include "engine/node.h"
 #include "engine/text.h"
 #include "engine/world.h"
@@ -52,7 +53,7 @@ class RenderTest : public ::testing::Test {
       return {};
     engine::World& w = app->World();
     w.GetDevice().SetLanguageOverride(lang);
-    scenes::RegisterScenes(w.Scenes());
+    demo::RegisterDemoScenes(w.Scenes());
     EXPECT_TRUE(app->Driver().LoadScene("DemoBoot"));
     app->Driver().Advance(1.5f);
     EXPECT_EQ(w.Scenes().Active().name, "Demo");

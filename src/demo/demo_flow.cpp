@@ -1,10 +1,10 @@
-#include "scenes/demo_flow.h"
+#include "demo/demo_flow.h"
 
 #include "app/sound_manager.h"
 #include "engine/node.h"
 #include "engine/world.h"
 
-namespace pairpath::scenes {
+namespace pairpath::demo {
 
 DemoFlow* DemoFlow::instance = nullptr;
 
@@ -45,4 +45,4 @@ void BootStarter::Update(float) {
   world().Scenes().LoadScene(first);
 }
 
-}  // namespace pairpath::scenes
+}  // namespace pairpath::demo

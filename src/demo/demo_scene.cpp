@@ -4,19 +4,18 @@
 #include "app/localize_text.h"
 #include "app/sound_manager.h"
 #include "art/pictures.h"
+#include "demo/demo_controller.h"
+#include "demo/demo_flow.h"
+#include "demo/demo_scenes.h"
 #include "engine/animator.h"
 #include "engine/resources.h"
-#include "engine/settings.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "game/pass_move_manager.h"
 #include "game/tap_effect_manager.h"
-#include "scenes/boot_scene.h"
-#include "scenes/demo_controller.h"
-#include "scenes/demo_flow.h"
 #include "scenes/ui.h"
 
-namespace pairpath::scenes {
+namespace pairpath::demo {
 
 using engine::AnimProp;
 using engine::Clip;
@@ -24,6 +23,12 @@ using engine::Color;
 using engine::Ease;
 using engine::Node;
 using engine::Vec2;
+using scenes::AddButton;
+using scenes::AddCamera;
+using scenes::AddImage;
+using scenes::AddLabel;
+using scenes::AddLocalizedLabel;
+using scenes::Place;
 
 namespace {
 const Color kInk = Color::Rgb8(36, 40, 56);
@@ -210,7 +215,7 @@ void BuildDemo(Node* root) {
     return node;
   };
 
-  const int launches = root->GetWorld().GetSettings().GetInt("DemoLaunches");
+  const int launches = DemoStore().GetInt("DemoLaunches");
   AddLabel(canvas, "Footer",
            LocalizeText::IsJap() ? fmt::format("起動回数: {}", launches)
                                  : fmt::format("Launches: {}", launches),
@@ -250,4 +255,4 @@ void BuildDemo2(Node* root) {
   AddTapEffect(canvas);
 }
 
-}  // namespace pairpath::scenes
+}  // namespace pairpath::demo

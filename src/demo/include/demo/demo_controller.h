@@ -4,7 +4,7 @@
 #include "engine/component.h"
 #include "engine/text.h"
 
-namespace pairpath::scenes {
+namespace pairpath::demo {
 
 // The demo screen: an animation with an end call, a timed sequence, sounds, a flight along a path.
 class DemoController : public engine::Component {
@@ -34,4 +34,4 @@ class DemoController : public engine::Component {
   void Refresh();
 };
 
-}  // namespace pairpath::scenes
+}  // namespace pairpath::demo

@@ -5,7 +5,7 @@
 #include "engine/component.h"
 #include "engine/screen_fade.h"
 
-namespace pairpath::scenes {
+namespace pairpath::demo {
 
 // Scene changes of the demo: cover, load, uncover. Lives as long as the program.
 class DemoFlow : public engine::Component {
@@ -37,4 +37,4 @@ class BootStarter : public engine::Component {
   bool done_ = false;
 };
 
-}  // namespace pairpath::scenes
+}  // namespace pairpath::demo

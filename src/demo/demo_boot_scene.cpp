@@ -1,15 +1,15 @@
-#include "scenes/boot_scene.h"
+#include "demo/demo_scenes.h"
 
 #include "app/sound_manager.h"
 #include "art/sounds.h"
+#include "demo/demo_flow.h"
 #include "engine/audio_source.h"
 #include "engine/image.h"
 #include "engine/screen_fade.h"
 #include "engine/settings.h"
 #include "engine/world.h"
-#include "scenes/demo_flow.h"
 
-namespace pairpath::scenes {
+namespace pairpath::demo {
 
 void BuildBoot(engine::Node* root) {
   engine::World& w = root->GetWorld();
@@ -39,9 +39,9 @@ void BuildBoot(engine::Node* root) {
 
   root->AddChild("Starter")->Add<BootStarter>();
 
-  engine::Settings& settings = w.GetSettings();
-  settings.SetInt("DemoLaunches", settings.GetInt("DemoLaunches") + 1);
-  settings.Flush();
+  engine::Settings& store = DemoStore();
+  store.SetInt("DemoLaunches", store.GetInt("DemoLaunches") + 1);
+  store.Flush();
 }
 
-}  // namespace pairpath::scenes
+}  // namespace pairpath::demo
