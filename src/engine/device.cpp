@@ -1,21 +1,11 @@
 #include "engine/device.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/log.h"
-
-extern char** environ;
 
 namespace pairpath::engine {
 
@@ -87,27 +77,12 @@ void Device::SetScreenSize(int width, int height) {
   screenSizeChanged.Emit(width, height);
 }
 
+void Device::SetServices(std::unique_ptr<DeviceServices> services) {
+  services_ = std::move(services);
+}
+
 Reachability Device::InternetReachability() const {
-  // A default route (destination 00000000) in the kernel's routing table.
-  std::ifstream routes("/proc/net/route");
-  std::string line;
-  std::getline(routes, line);  // header
-  while (std::getline(routes, line)) {
-    std::istringstream f(line);
-    std::string iface, dest;
-    f >> iface >> dest;
-    if (dest == "00000000" && iface != "lo")
-      return Reachability::ViaLocalAreaNetwork;
-  }
-  std::ifstream routes6("/proc/net/ipv6_route");
-  while (std::getline(routes6, line)) {
-    std::istringstream f(line);
-    std::string dest, len;
-    f >> dest >> len;
-    if (dest == std::string(32, '0') && len == "00" && line.find(" lo") == std::string::npos)
-      return Reachability::ViaLocalAreaNetwork;
-  }
-  return Reachability::NotReachable;
+  return services_ ? services_->InternetReachability() : Reachability::NotReachable;
 }
 
 bool Device::OpenURL(std::string_view url) {
@@ -118,25 +93,16 @@ bool Device::OpenURL(std::string_view url) {
     Log::Debugf("not opening \"{}\": only http and https addresses are opened", url);
     return false;
   }
-  const char* opener = std::getenv("PAIRPATH_URL_OPENER");
-  std::string program = opener && *opener ? opener : "xdg-open";
-  std::string address(url);
-  char* argv[] = {program.data(), address.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    Log::Debugf("cannot start {} to open {}: {}", program, url, std::strerror(rc));
+  if (!services_) {
+    Log::Debugf("not opening {}: this platform has no browser to hand it to", url);
     return false;
   }
-  children_.push_back(pid);
-  return true;
+  return services_->OpenURL(url);
 }
 
 void Device::Reap() {
-  std::erase_if(children_, [](int pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) != 0;
-  });
+  if (services_)
+    services_->Reap();
 }
 
 }  // namespace pairpath::engine

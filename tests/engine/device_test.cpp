@@ -13,6 +13,7 @@
 
 #include "engine/device.h"
 #include "engine/random.h"
+#include "platform/desktop_services.h"
 #include "temp_dir.h"
 
 namespace pairpath::engine {
@@ -92,6 +93,7 @@ TEST(DeviceTest, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell) {
   chmod(script.c_str(), 0755);
   setenv("PAIRPATH_URL_OPENER", script.c_str(), 1);
   Device d;
+  d.SetServices(platform::MakeDesktopServices());
   const std::string url = "https://example.org/a b;touch '" + (dir.Path() / "pwned").string() + "'";
   ASSERT_TRUE(d.OpenURL(url));
   for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
@@ -108,9 +110,17 @@ TEST(DeviceTest, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell) {
 
 TEST(DeviceTest, OpenUrlRefusesOtherSchemes) {
   Device d;
+  d.SetServices(platform::MakeDesktopServices());
   for (const char* url :
        {"file:///etc/passwd", "javascript:alert(1)", "-x", "", "https://", "https://a\nb"})
     EXPECT_FALSE(d.OpenURL(url)) << url;
+}
+
+TEST(DeviceTest, WithoutPlatformServicesNothingOpensAndTheNetworkIsUnreachable) {
+  Device d;
+  EXPECT_FALSE(d.OpenURL("https://example.org/"));
+  EXPECT_EQ(d.InternetReachability(), Reachability::NotReachable);
+  d.Reap();
 }
 
 TEST(RandomTest, IdentifiersAre32LowercaseHexDigitsAndDiffer) {

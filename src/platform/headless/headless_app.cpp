@@ -1,5 +1,7 @@
 #include "platform/headless_app.h"
 
+#include "platform/desktop_services.h"
+
 namespace pairpath::platform {
 
 namespace {
@@ -13,6 +15,7 @@ std::unique_ptr<engine::World> MakeWorld(engine::SilentAudio*& audio) {
 HeadlessApp::HeadlessApp(float frameTime, int screenWidth, int screenHeight)
     : world_(MakeWorld(audio_)), driver_(*world_, frameTime) {
   world_->GetDevice().SetScreenSize(screenWidth, screenHeight);
+  world_->GetDevice().SetServices(MakeDesktopServices());
 }
 
 }  // namespace pairpath::platform

@@ -16,6 +16,7 @@
 
 #include "engine/log.h"
 #include "font_locator.h"
+#include "platform/desktop_services.h"
 #include "sdl_audio.h"
 #include "sdl_renderer.h"
 
@@ -215,6 +216,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
     device = std::make_unique<engine::SilentAudio>();
   }
   m.world = std::make_unique<engine::World>(std::move(device));
+  m.world->GetDevice().SetServices(MakeDesktopServices());
   m.driver = std::make_unique<engine::Driver>(*m.world, 1.0f / 30);
   m.UpdateScreenSize();
   return app;

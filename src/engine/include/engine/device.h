@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/signal.h"
 
@@ -16,6 +16,18 @@ SystemLanguage LanguageFromLocale(std::string_view locale);
 
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
+// What only the platform layer knows how to do for the device: read the network state and hand
+// an address to the system's browser.
+class DeviceServices {
+ public:
+  virtual ~DeviceServices() = default;
+  virtual Reachability InternetReachability() const = 0;
+  // `url` is an http(s) address without control characters (Device checks it).
+  virtual bool OpenURL(std::string_view url) = 0;
+  // Collects what OpenURL started; called once per frame.
+  virtual void Reap() {}
+};
+
 class Device {
  public:
   // The first set of LC_ALL, LC_MESSAGES, LANG; an override (the tour's --lang) wins.
@@ -27,20 +39,21 @@ class Device {
   void SetScreenSize(int width, int height);
   Signal<int, int> screenSizeChanged;
 
-  // A default route counts as reachable; no packet is sent.
+  // The platform's services; without them the network reads as not reachable and no address
+  // opens.
+  void SetServices(std::unique_ptr<DeviceServices> services);
   Reachability InternetReachability() const;
-
-  // Hands an http(s) address to the desktop's opener (xdg-open, or $PAIRPATH_URL_OPENER) as one
-  // argument; never through a shell. false for other schemes or when nothing could start.
+  // Passes an http(s) address on to the platform; false for other schemes, for an address with
+  // control characters, or when the platform could not open it.
   bool OpenURL(std::string_view url);
-  // Collects finished opener processes; the world calls it once per frame.
+  // The world calls it once per frame.
   void Reap();
 
  private:
   int width_ = 1080;
   int height_ = 1920;
   std::string languageOverride_;
-  std::vector<int> children_;
+  std::unique_ptr<DeviceServices> services_;
 };
 
 }  // namespace pairpath::engine
