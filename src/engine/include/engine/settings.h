@@ -27,7 +27,8 @@ class Settings {
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 
   // Changes made while a batch is open reach the disk together, when the outermost batch on the
-  // store ends: in one transaction, or not at all. Flush() inside a batch writes nothing.
+  // store ends: in one transaction, or not at all. Flush() inside a batch writes nothing. A batch
+  // ends before its store goes.
   class Batch {
    public:
     explicit Batch(Settings& settings);
@@ -35,6 +36,7 @@ class Settings {
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
     // Ends the batch now; true when its changes are on disk (or still wait for an outer batch).
+    // A second call does nothing and returns false.
     bool Commit();
 
    private:
