@@ -138,7 +138,13 @@ services::AddMobBanner* AddAdverts(Node* parent) {
   BuildBanner(layer, views);
   BuildInterstitial(layer, views);
   auto* ads = layer->Add<services::AddMobBanner>();
-  ads->client = std::make_shared<services::OwnAdClient>(views);
+  // Painting is the slow part of loading; it runs on the client's worker.
+  ads->client = std::make_shared<services::OwnAdClient>(views, [](OwnAdvert advert, bool card) {
+    if (card)
+      art::AdvertCard(PromotionOf(advert));
+    else
+      art::AdvertBanner(PromotionOf(advert));
+  });
   ads->bannerUnitId = BuildSettings::AdBannerUnitId();
   ads->interstitialUnitId = BuildSettings::AdInterstitialUnitId();
   return ads;

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/component.h"
+#include "engine/main_thread_queue.h"
 #include "engine/object.h"
 #include "services/ad_network_client.h"
 
@@ -28,12 +33,21 @@ class OwnAdLayer : public engine::Component {
 
 // Our own advert client: no ad network is reached, and it serves only the game's own adverts.
 // Like a network's client it loads only while the device is online (else the load fails) and
-// raises its events on the main thread a frame later. Unit ids name no account of ours, so any
-// id, the empty default included, gets our cross-promotions; the id only labels log lines.
+// raises its events on the main thread, never inside LoadAd. Unit ids name no account of ours,
+// so any id, the empty default included, gets our cross-promotions; the id only labels log lines.
 // A released interstitial is gone at once: it raises nothing and takes its view with it.
-class OwnAdClient : public AdNetworkClient {
+//
+// Loading an advert is painting its pictures (a good part of a second for the card), so `paint`
+// runs on the client's own worker thread and the result comes back through the main-thread
+// queue; `paint` must only make pictures, never touch the engine's objects.
+class OwnAdClient : public AdNetworkClient, public std::enable_shared_from_this<OwnAdClient> {
  public:
-  explicit OwnAdClient(OwnAdLayer* layer);
+  using Paint = std::function<void(OwnAdvert advert, bool card)>;
+  OwnAdClient(OwnAdLayer* layer, Paint paint);
+  // Waits for the picture being painted, if any.
+  ~OwnAdClient() override;
+  OwnAdClient(const OwnAdClient&) = delete;
+  OwnAdClient& operator=(const OwnAdClient&) = delete;
 
   std::unique_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
                                            AdPosition position) override;
@@ -44,11 +58,29 @@ class OwnAdClient : public AdNetworkClient {
   float bannerRetrySeconds = 2;
   float bannerRefreshSeconds = 60;
 
+  // Paints on the worker, then runs `done` on the main thread (unless the world has gone).
+  void Prepare(OwnAdvert advert, bool card, std::function<void()> done);
+
  private:
   OwnAdvert NextAdvert();
+  void Work();
 
   engine::Ref<OwnAdLayer> layer_;
+  std::weak_ptr<void> layerToken_;  // the only part of the layer the worker reads
+  std::shared_ptr<engine::MainThreadQueue> mainThread_;
+  Paint paint_;
   int next_ = 0;
+
+  struct Job {
+    OwnAdvert advert;
+    bool card;
+    std::function<void()> done;
+  };
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::thread worker_;
 };
 
 }  // namespace pairpath::services
