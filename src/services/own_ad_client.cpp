@@ -40,15 +40,17 @@ class OwnBanner : public BannerView {
       if (Online()) {
         const auto advert = static_cast<OwnAdvert>(turn_);
         turn_ = (turn_ + 1) % kOwnAdvertCount;
-        *painted_ = false;
+        painted_->reset();
         if (auto client = client_.lock())
-          client->Prepare(advert, false, [painted = std::weak_ptr<bool>(painted_)] {
-            if (auto p = painted.lock())
-              *p = true;
-          });
+          client->Prepare(
+              advert, false,
+              [painted = std::weak_ptr<engine::PictureRef>(painted_)](engine::PictureRef picture) {
+                if (auto p = painted.lock())
+                  *p = picture ? picture : std::make_shared<engine::Picture>();
+              });
         // Captures nothing that needs destroying: temporaries in a co_await stay trivial.
         co_await engine::WaitWhile([this] { return !*painted_; });
-        layer->ShowBanner(advert);
+        layer->ShowBanner(advert, *painted_);
         showing = true;
       }
       // Offline with an advert up: it stays until the next one can load.
@@ -61,7 +63,7 @@ class OwnBanner : public BannerView {
   float retry_, refresh_;
   int turn_ = 0;
   // Set on the main thread once the worker has painted the next advert.
-  std::shared_ptr<bool> painted_ = std::make_shared<bool>(false);
+  std::shared_ptr<engine::PictureRef> painted_ = std::make_shared<engine::PictureRef>();
   engine::SequenceHandle loop_;
   bool destroyed_ = false;
 };
@@ -85,13 +87,13 @@ class OwnInterstitial : public InterstitialAd,
       return;
     loading_ = true;
     std::weak_ptr<OwnInterstitial> self = weak_from_this();
-    auto finish = [self] {
+    auto finish = [self](engine::PictureRef picture) {
       if (auto ad = self.lock())
-        ad->FinishLoad();
+        ad->FinishLoad(std::move(picture));
     };
     if (!Online()) {
       // Nothing to fetch: the failure still comes later, as a network's would.
-      layer->world().MainThread()->PostFor(layer->LifeToken(), finish);
+      layer->world().MainThread()->PostFor(layer->LifeToken(), [finish] { finish(nullptr); });
       return;
     }
     client->Prepare(advert_, true, finish);
@@ -105,7 +107,7 @@ class OwnInterstitial : public InterstitialAd,
       return;
     showing_ = true;
     std::weak_ptr<OwnInterstitial> self = weak_from_this();
-    layer->ShowInterstitial(advert_, [self] {
+    layer->ShowInterstitial(advert_, picture_, [self] {
       if (auto ad = self.lock())
         ad->Close();
     });
@@ -124,8 +126,9 @@ class OwnInterstitial : public InterstitialAd,
   }
 
  private:
-  void FinishLoad() {
+  void FinishLoad(engine::PictureRef picture) {
     loading_ = false;
+    picture_ = std::move(picture);
     if (destroyed_)
       return;
     auto keep = shared_from_this();  // a handler may drop the last reference
@@ -152,6 +155,7 @@ class OwnInterstitial : public InterstitialAd,
   std::weak_ptr<OwnAdClient> client_;
   std::string unitId_;
   OwnAdvert advert_;
+  engine::PictureRef picture_;
   bool loading_ = false;
   bool loaded_ = false;
   bool showing_ = false;
@@ -178,7 +182,7 @@ OwnAdClient::~OwnAdClient() {
   worker_.join();
 }
 
-void OwnAdClient::Prepare(OwnAdvert advert, bool card, std::function<void()> done) {
+void OwnAdClient::Prepare(OwnAdvert advert, bool card, Painted done) {
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back({advert, card, std::move(done)});
@@ -197,10 +201,10 @@ void OwnAdClient::Work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    if (paint_)
-      paint_(job.advert, job.card);
+    engine::PictureRef picture = paint_ ? paint_(job.advert, job.card) : nullptr;
     // The layer's token keeps a late result from reaching views that have gone.
-    mainThread_->PostFor(layerToken_, std::move(job.done));
+    mainThread_->PostFor(
+        layerToken_, [done = std::move(job.done), picture = std::move(picture)] { done(picture); });
   }
 }
 

@@ -24,15 +24,18 @@ struct LayerRecorder : OwnAdLayer {
   bool bannerUp = false;
   std::optional<OwnAdvert> interstitial;
   std::function<void()> close;
+  engine::PictureRef cardPicture;
   int interstitialsShown = 0;
 
-  void ShowBanner(OwnAdvert a) override {
+  void ShowBanner(OwnAdvert a, engine::PictureRef picture) override {
+    ASSERT_NE(picture, nullptr);
     banners.push_back(a);
     bannerUp = true;
   }
   void HideBanner() override { bannerUp = false; }
-  void ShowInterstitial(OwnAdvert a, std::function<void()> c) override {
+  void ShowInterstitial(OwnAdvert a, engine::PictureRef picture, std::function<void()> c) override {
     interstitial = a;
+    cardPicture = picture;
     close = std::move(c);
     ++interstitialsShown;
   }
@@ -47,6 +50,9 @@ class OwnAdClientTest : public ::testing::Test {
     client = std::make_shared<OwnAdClient>(layer, [this](OwnAdvert a, bool card) {
       std::lock_guard lock(paintedMutex);
       painted.push_back({a, card});
+      auto picture = std::make_shared<engine::Picture>();
+      picture->name = card ? "card" : "banner";
+      return engine::PictureRef(picture);
     });
     app.Step(1);
   }
@@ -94,6 +100,8 @@ TEST_F(OwnAdClientTest, OnlineAnInterstitialLoadsInTheBackgroundShowsAndReportsI
     }
     ad->Show();
     ASSERT_TRUE(layer->interstitial.has_value()) << "our own advert is served for any unit id";
+    ASSERT_NE(layer->cardPicture, nullptr);
+    EXPECT_EQ(layer->cardPicture->name, "card") << "the picture painted on the worker";
     EXPECT_EQ(heard.closed, 0);
     layer->close();
     EXPECT_FALSE(layer->interstitial.has_value());

@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/main_thread_queue.h"
 #include "engine/object.h"
+#include "engine/picture.h"
 #include "services/ad_network_client.h"
 
 namespace pairpath::services {
@@ -23,11 +24,12 @@ inline constexpr int kOwnAdvertCount = 3;
 // also pace the banner.
 class OwnAdLayer : public engine::Component {
  public:
-  // The strip at the top: replaces what it showed.
-  virtual void ShowBanner(OwnAdvert advert) = 0;
+  // The strip at the top: replaces what it showed. `picture` is the one the client painted.
+  virtual void ShowBanner(OwnAdvert advert, engine::PictureRef picture) = 0;
   virtual void HideBanner() = 0;
   // Full screen, taking every touch, with a close control visible at once that calls `close`.
-  virtual void ShowInterstitial(OwnAdvert advert, std::function<void()> close) = 0;
+  virtual void ShowInterstitial(OwnAdvert advert, engine::PictureRef picture,
+                                std::function<void()> close) = 0;
   virtual void HideInterstitial() = 0;
 };
 
@@ -37,12 +39,12 @@ class OwnAdLayer : public engine::Component {
 // so any id, the empty default included, gets our cross-promotions; the id only labels log lines.
 // A released interstitial is gone at once: it raises nothing and takes its view with it.
 //
-// Loading an advert is painting its pictures (a good part of a second for the card), so `paint`
-// runs on the client's own worker thread and the result comes back through the main-thread
-// queue; `paint` must only make pictures, never touch the engine's objects.
+// Loading an advert is painting its picture (a good part of a second for the card), so `paint`
+// runs on the client's own worker thread and the picture comes back through the main-thread
+// queue; `paint` must only make the picture, never touch the engine's objects.
 class OwnAdClient : public AdNetworkClient, public std::enable_shared_from_this<OwnAdClient> {
  public:
-  using Paint = std::function<void(OwnAdvert advert, bool card)>;
+  using Paint = std::function<engine::PictureRef(OwnAdvert advert, bool card)>;
   OwnAdClient(OwnAdLayer* layer, Paint paint);
   // Waits for the picture being painted, if any.
   ~OwnAdClient() override;
@@ -58,8 +60,10 @@ class OwnAdClient : public AdNetworkClient, public std::enable_shared_from_this<
   float bannerRetrySeconds = 2;
   float bannerRefreshSeconds = 60;
 
-  // Paints on the worker, then runs `done` on the main thread (unless the world has gone).
-  void Prepare(OwnAdvert advert, bool card, std::function<void()> done);
+  // Paints on the worker, then hands the picture to `done` on the main thread (unless the layer
+  // has gone).
+  using Painted = std::function<void(engine::PictureRef)>;
+  void Prepare(OwnAdvert advert, bool card, Painted done);
 
  private:
   OwnAdvert NextAdvert();
@@ -74,7 +78,7 @@ class OwnAdClient : public AdNetworkClient, public std::enable_shared_from_this<
   struct Job {
     OwnAdvert advert;
     bool card;
-    std::function<void()> done;
+    Painted done;
   };
   std::mutex mutex_;
   std::condition_variable wake_;
