@@ -48,7 +48,8 @@ class OwnBanner : public BannerView {
                 if (auto p = painted.lock())
                   *p = picture ? picture : std::make_shared<engine::Picture>();
               });
-        // Captures nothing that needs destroying: temporaries in a co_await stay trivial.
+        // Only `this` is captured: GCC 12 destroyed a shared_ptr captured by a lambda inside a
+        // co_await operand twice (seen under the address sanitizer).
         co_await engine::WaitWhile([this] { return !*painted_; });
         layer->ShowBanner(advert, *painted_);
         showing = true;
