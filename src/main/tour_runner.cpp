@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -94,6 +96,14 @@ int RunTour(const Program& program, const std::string& dir, const std::string& l
       return 1;
     }
     driver.Advance(step.waitSeconds);
+    // What background work brings (a picture painted on a worker) arrives in real time, which a
+    // slow machine or a sanitizer build stretches: give it frames until it shows, within bounds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!step.expectNode.empty() && !driver.IsActive(step.expectNode) &&
+           std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      driver.Step(1);
+    }
     const std::string& active = world.Scenes().Active().name;
     if (!step.expectScene.empty() && active != step.expectScene) {
       std::cerr << fmt::format("tour: step {} expected scene {} but {} is showing\n", name,
