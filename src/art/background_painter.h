@@ -49,7 +49,5 @@ class BackgroundPainter {
 
 // Colour at fraction t of a list of stops.
 Color StopColor(const std::vector<std::pair<float, Color>>& stops, float t);
-// A convex polygon with its corners in order (either turning), measured by its edge lines.
-Sdf ConvexPolygon(std::vector<Vec2> corners);
 
 }  // namespace pairpath::art

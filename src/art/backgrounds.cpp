@@ -37,24 +37,26 @@ void NightSky(BackgroundPainter& b) {
 }
 
 void Dusk(BackgroundPainter& b) {
-  b.Gradient({{0, Rgb(30, 18, 70)},
-              {0.34f, Rgb(78, 34, 108)},
-              {0.58f, Rgb(190, 80, 112)},
-              {0.74f, Rgb(250, 164, 104)}});
-  const Vec2 sun = b.P(540, 1400);
-  b.cv.Glow(Circle(sun, b.L(110)), Rgb(255, 224, 160, 90), b.L(260));
-  b.cv.Draw(Circle(sun, b.L(120)), Rgb(255, 226, 150));
+  // The glow of the set sun stays low, under the board, where the hills meet the sky.
+  b.Gradient({{0, Rgb(28, 16, 66)},
+              {0.36f, Rgb(70, 30, 104)},
+              {0.66f, Rgb(150, 62, 116)},
+              {0.78f, Rgb(236, 120, 100)},
+              {0.81f, Rgb(255, 176, 110)}});
+  const Vec2 sun = b.P(540, 1560);
+  b.cv.Glow(Circle(sun, b.L(100)), Rgb(255, 214, 150, 80), b.L(200));
+  b.cv.Draw(Circle(sun, b.L(110)), Rgb(255, 226, 150));
   // Birds: two strokes each, far off.
   for (int k = 0; k < 5; ++k) {
-    const Vec2 c{b.Random(120, 960), b.Random(980, 1200)};
+    const Vec2 c{b.Random(120, 960), b.Random(1040, 1300)};
     const float w = b.Random(14, 24);
     Sdf bird = Union(Segment(b.P(c.x - w, c.y - w * 0.4f), b.P(c), b.L(2.6f)),
                      Segment(b.P(c), b.P(c.x + w, c.y - w * 0.5f), b.L(2.6f)));
     b.cv.Draw(bird, Rgb(60, 24, 70, 200));
   }
-  b.Ground(Hills(1440, 34, 0.007f, 0.5f, 16, 0.019f, 1.0f), Rgb(110, 48, 96));
-  b.Ground(Hills(1560, 48, 0.005f, 2.5f, 20, 0.016f, 0.1f), Rgb(64, 26, 72));
-  b.Ground(Hills(1700, 40, 0.006f, 4.2f, 14, 0.023f, 1.7f), Rgb(32, 14, 44));
+  b.Ground(Hills(1570, 30, 0.007f, 0.5f, 14, 0.019f, 1.0f), Rgb(110, 48, 96));
+  b.Ground(Hills(1660, 40, 0.005f, 2.5f, 18, 0.016f, 0.1f), Rgb(64, 26, 72));
+  b.Ground(Hills(1760, 34, 0.006f, 4.2f, 12, 0.023f, 1.7f), Rgb(32, 14, 44));
 }
 
 void DeepSea(BackgroundPainter& b) {

@@ -191,6 +191,30 @@ Sdf Star(Vec2 c, float outer, float inner, int points, float rot) {
   };
 }
 
+Sdf ConvexPolygon(std::vector<Vec2> corners) {
+  // Orient the edges so that each normal points out of the polygon.
+  float area = 0;
+  for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++)
+    area += corners[j].x * corners[i].y - corners[i].x * corners[j].y;
+  if (area < 0)
+    std::reverse(corners.begin(), corners.end());
+  struct Edge {
+    Vec2 at, normal;
+  };
+  std::vector<Edge> edges;
+  for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+    const Vec2 e = corners[i] - corners[j];
+    const float len = std::max(e.Length(), 1e-6f);
+    edges.push_back({corners[j], {e.y / len, -e.x / len}});
+  }
+  return [edges](Vec2 p) {
+    float d = -1e9f;
+    for (const Edge& e : edges)
+      d = std::max(d, (p.x - e.at.x) * e.normal.x + (p.y - e.at.y) * e.normal.y);
+    return d;
+  };
+}
+
 Sdf Union(Sdf a, Sdf b) {
   return [=](Vec2 p) { return std::min(a(p), b(p)); };
 }

@@ -62,6 +62,8 @@ Sdf Ring(Vec2 centre, float radius, float thickness);
 Sdf Polygon(Vec2 centre, float radius, int sides, float rotationDegrees);
 Sdf Star(Vec2 centre, float outer, float inner, int points, float rotationDegrees);
 Sdf Segment(Vec2 a, Vec2 b, float halfWidth);
+// A convex polygon with its corners in order (either turning), measured by its edge lines.
+Sdf ConvexPolygon(std::vector<Vec2> corners);
 Sdf Union(Sdf a, Sdf b);
 Sdf Subtract(Sdf a, Sdf b);
 Sdf Intersect(Sdf a, Sdf b);
