@@ -25,6 +25,13 @@ class BackgroundPainter {
   // The design point of a pixel point.
   Vec2 D(Vec2 pixel) const { return pixel / s; }
 
+  // Whether a shape within `reach` of design row y lies wholly outside the band being painted;
+  // painting such a shape would only be passed over.
+  bool Misses(float y, float reach) const {
+    return (y + reach) * s < cv.FirstRow() - 2 ||
+           (y - reach) * s > cv.FirstRow() + cv.RowCount() + 2;
+  }
+
   // A uniform draw in [0, 1); the sequence is fixed by the seed, so a background never changes.
   float Random() {
     seed_ = seed_ * 1664525u + 1013904223u;

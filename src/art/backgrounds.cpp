@@ -5,8 +5,10 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "background_painter.h"
+#include "drawing.h"
 #include "picture_cache.h"
 
 namespace pairpath::art {
@@ -61,20 +63,22 @@ void Dusk(BackgroundPainter& b) {
 
 void DeepSea(BackgroundPainter& b) {
   b.Gradient({{0, Rgb(14, 80, 122)}, {0.5f, Rgb(8, 48, 92)}, {1, Rgb(4, 18, 46)}});
-  // Shafts of light from the surface, fading as they go down.
+  // Shafts of light from the surface, fading as they go down: three lengths laid on each other.
   for (int k = 0; k < 5; ++k) {
     const float x = 80 + k * 230 + b.Random(-40, 40);
     const float lean = b.Random(-160, 160);
-    Sdf shaft = ConvexPolygon(
-        {b.P(x - 40, 0), b.P(x + 40, 0), b.P(x + lean + 150, 1400), b.P(x + lean - 70, 1400)});
-    const float len = b.L(1400);
-    b.cv.Draw(
-        shaft, [len](Vec2 p) { return C(0.7f, 0.95f, 1, 0.07f * std::max(0.0f, 1 - p.y / len)); },
-        b.L(40));
+    for (float length : {1400.0f, 950.0f, 500.0f}) {
+      const float f = length / 1400;
+      Sdf shaft = ConvexPolygon({b.P(x - 40, 0), b.P(x + 40, 0), b.P(x + (lean + 150) * f, length),
+                                 b.P(x + (lean - 70) * f, length)});
+      b.cv.Draw(shaft, C(0.7f, 0.95f, 1, 0.03f), b.L(60));
+    }
   }
   for (int k = 0; k < 46; ++k) {
     const Vec2 c{b.Random(40, 1040), b.Random(200, 1800)};
     const float r = b.Random(6, 24);
+    if (b.Misses(c.y, r + 2))
+      continue;
     b.cv.Draw(Ring(b.P(c), b.L(r), b.L(std::max(2.0f, r * 0.16f))), Rgb(200, 240, 255, 90));
     b.cv.Draw(Circle(b.P(c.x - r * 0.35f, c.y - r * 0.35f), b.L(r * 0.22f)),
               Rgb(230, 250, 255, 120));
@@ -159,34 +163,43 @@ void SakuraNight(BackgroundPainter& b) {
   }
   for (int k = 0; k < 70; ++k) {
     const Vec2 c{b.Random(0, 1080), b.Random(0, 1920)};
-    b.cv.Draw(Petal(b.P(c), b.L(b.Random(8, 15)), b.Random(0, kPi)),
-              Rgb(255, 184, 210, int(b.Random(90, 200))));
+    const float r = b.Random(8, 15), angle = b.Random(0, kPi);
+    const int alpha = int(b.Random(90, 200));
+    if (!b.Misses(c.y, r * 2))
+      b.cv.Draw(Petal(b.P(c), b.L(r), angle), Rgb(255, 184, 210, alpha));
   }
 }
 
 void Aurora(BackgroundPainter& b) {
   b.Gradient({{0, Rgb(4, 10, 30)}, {0.55f, Rgb(8, 32, 58)}, {1, Rgb(6, 20, 36)}});
   b.Sparkles(120, {0, 0}, {1080, 1500}, 1.2f, 4, C::White(), 0.3f, 0.9f, 2.5f);
-  // Curtains of light hang above a wavy lower edge and fade upward.
+  // Curtains of light hang above a wavy lower edge and fade upward. Their edges and rays depend
+  // on the column only, so they are worked out once a column.
   const float s = b.s;
+  const int width = b.cv.Width();
+  std::vector<std::array<float, 3>> edges(width), rays(width);
+  for (int x = 0; x < width; ++x) {
+    const float dx = (x + 0.5f) / s;
+    for (int k = 0; k < 3; ++k) {
+      edges[x][k] =
+          1000 + k * 90 + 60 * std::sin(dx * 0.006f + k * 2.1f) + 24 * std::sin(dx * 0.021f + k);
+      rays[x][k] = (0.75f + 0.25f * std::sin(dx * 0.09f + k * 5)) * (0.5f - k * 0.12f);
+    }
+  }
   Sdf band = RoundedBox(b.P(540, 900), {b.L(560), b.L(420)}, 0);
   b.cv.Draw(
       band,
-      [s](Vec2 px) {
-        const Vec2 p = px / s;
+      [&](Vec2 px) {
+        const int column = std::clamp(int(px.x), 0, width - 1);
+        const float y = px.y / s;
         float glow = 0;
         for (int k = 0; k < 3; ++k) {
-          const float edge = 1000 + k * 90 + 60 * std::sin(p.x * 0.006f + k * 2.1f) +
-                             24 * std::sin(p.x * 0.021f + k);
-          const float up = (edge - p.y) / (260 - k * 40);
-          if (up > -0.15f && up < 1) {
-            const float fall = up < 0 ? 1 + up / 0.15f : (1 - up) * (1 - up);
-            const float rays = 0.75f + 0.25f * std::sin(p.x * 0.09f + k * 5);
-            glow += fall * rays * (0.5f - k * 0.12f);
-          }
+          const float up = (edges[column][k] - y) / (260 - k * 40);
+          if (up > -0.15f && up < 1)
+            glow += (up < 0 ? 1 + up / 0.15f : (1 - up) * (1 - up)) * rays[column][k];
         }
         glow = std::min(glow, 1.0f);
-        const float t = std::clamp((1150 - p.y) / 450, 0.0f, 1.0f);
+        const float t = std::clamp((1150 - y) / 450, 0.0f, 1.0f);
         return engine::Lerp(C(0.35f, 1, 0.68f), C(0.62f, 0.4f, 1), t).WithAlpha(glow * 0.55f);
       },
       1);
@@ -197,15 +210,19 @@ void Aurora(BackgroundPainter& b) {
 void Ichimatsu(BackgroundPainter& b) {
   const float s = b.s;
   const C light = Rgb(26, 78, 66), dark = Rgb(14, 46, 40);
-  b.cv.Shade([=](Vec2 px) {
-    const Vec2 p = px / s;
-    const int i = int(std::floor(p.x / 120)) + int(std::floor((p.y + 60) / 120));
-    const C base = (i & 1) ? light : dark;
-    // A soft light from the upper left and darker edges.
-    const float dx = p.x / 1080 - 0.3f, dy = p.y / 1920 - 0.4f;
-    const float shade = 1.08f - 0.9f * (dx * dx + dy * dy);
-    return C(base.r * shade, base.g * shade, base.b * shade);
-  });
+  b.cv.Shade(
+      [=](Vec2 px) {
+        const Vec2 p = px / s;
+        const int i = int(std::floor(p.x / 120)) + int(std::floor((p.y + 60) / 120));
+        const C base = (i & 1) ? light : dark;
+        // Lighter toward the upper middle; the sides darken below.
+        const float dy = p.y / 1920 - 0.35f;
+        const float shade = 1.1f - 0.9f * dy * dy;
+        return C(base.r * shade, base.g * shade, base.b * shade);
+      },
+      b.L(240));
+  for (float x : {0.0f, 1080.0f})
+    b.cv.Glow(RoundedBox(b.P(x, 960), {b.L(10), b.L(1200)}, 0), Rgb(0, 10, 8, 90), b.L(260));
 }
 
 void Seigaiha(BackgroundPainter& b) {
@@ -213,25 +230,27 @@ void Seigaiha(BackgroundPainter& b) {
   constexpr float R = 96, step = R / 2;
   const C rings[] = {Rgb(20, 40, 86), Rgb(34, 60, 112), Rgb(20, 40, 86), Rgb(34, 60, 112),
                      Rgb(48, 78, 130)};
-  b.cv.Shade([=](Vec2 px) {
-    const Vec2 p = px / s;
-    // Later rows overlap earlier ones: the first row from below whose scale covers p wins.
-    const int last = int(std::floor((p.y + R) / step));
-    for (int j = last; j >= last - 3; --j) {
-      const float cy = j * step;
-      const float off = (j & 1) ? R : 0;
-      const float cx = std::round((p.x - off) / (2 * R)) * 2 * R + off;
-      const float d = std::hypot(p.x - cx, p.y - cy);
-      if (d < R) {
-        const int ring = std::min(4, int(d / (R / 5)));
-        const float edge = R / 5 * (ring + 1) - d;  // a thin dark gap between rings
-        const C c = rings[ring];
-        const float k = (edge < 2.5f ? 0.7f : 1.0f) * (1.05f - 0.25f * p.y / 1920);
-        return C(c.r * k, c.g * k, c.b * k);
-      }
-    }
-    return rings[0];
-  });
+  b.cv.Shade(
+      [=](Vec2 px) {
+        const Vec2 p = px / s;
+        // Later rows overlap earlier ones: the first row from below whose scale covers p wins.
+        const int last = int(std::floor((p.y + R) / step));
+        for (int j = last; j >= last - 3; --j) {
+          const float cy = j * step;
+          const float off = (j & 1) ? R : 0;
+          const float cx = std::round((p.x - off) / (2 * R)) * 2 * R + off;
+          const float d = std::sqrt((p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy));
+          if (d < R) {
+            const int ring = std::min(4, int(d / (R / 5)));
+            const float edge = R / 5 * (ring + 1) - d;  // a thin dark gap between rings
+            const C c = rings[ring];
+            const float k = (edge < 2.5f ? 0.7f : 1.0f) * (1.05f - 0.25f * p.y / 1920);
+            return C(c.r * k, c.g * k, c.b * k);
+          }
+        }
+        return rings[0];
+      },
+      b.L(2 * R));
 }
 
 void Dunes(BackgroundPainter& b) {
@@ -295,8 +314,10 @@ void Lanterns(BackgroundPainter& b) {
   b.Gradient({{0, Rgb(36, 8, 24)}, {0.5f, Rgb(70, 18, 34)}, {1, Rgb(24, 6, 18)}});
   for (int k = 0; k < 36; ++k) {
     const Vec2 c{b.Random(0, 1080), b.Random(600, 1700)};
-    b.cv.Draw(Circle(b.P(c), b.L(b.Random(20, 70))), Rgb(255, 170, 90, int(b.Random(14, 40))),
-              b.L(6));
+    const float r = b.Random(20, 70);
+    const int alpha = int(b.Random(14, 40));
+    if (!b.Misses(c.y, r + 6))
+      b.cv.Draw(Circle(b.P(c), b.L(r)), Rgb(255, 170, 90, alpha), b.L(6));
   }
   // Two strings of lanterns sagging across the sky.
   for (int row = 0; row < 2; ++row) {
@@ -330,7 +351,10 @@ void MilkyWay(BackgroundPainter& b) {
     const float t = b.Random(), off = (b.Random() + b.Random() - 1) * width * 0.9f;
     const Vec2 dir = (e - a) / Distance(a, e);
     const Vec2 at = a + (e - a) * t + Vec2{-dir.y, dir.x} * off;
-    b.cv.Draw(Circle(at, b.L(b.Random(0.8f, 2.6f))), Rgb(255, 250, 240, int(b.Random(90, 230))));
+    const float r = b.Random(0.8f, 2.6f);
+    const int alpha = int(b.Random(90, 230));
+    if (!b.Misses(at.y / b.s, r + 2))
+      b.cv.Draw(Circle(at, b.L(r)), Rgb(255, 250, 240, alpha));
   }
 }
 
@@ -338,25 +362,28 @@ void Kikko(BackgroundPainter& b) {
   const float s = b.s;
   constexpr float size = 110;
   const C fill[2] = {Rgb(52, 34, 26), Rgb(62, 42, 30)}, line = Rgb(150, 112, 56);
-  b.cv.Shade([=](Vec2 px) {
-    const Vec2 p = px / s / size;
-    // Nearest centre of two offset rectangular lattices gives the hexagon the point lies in.
-    constexpr float ry = 1.7320508f;
-    auto cell = [](float v, float period) {
-      return v - period * std::floor(v / period) - period / 2;
-    };
-    const Vec2 u{cell(p.x, 1), cell(p.y, ry)};
-    const Vec2 v{cell(p.x - 0.5f, 1), cell(p.y - ry / 2, ry)};
-    const bool first = u.x * u.x + u.y * u.y < v.x * v.x + v.y * v.y;
-    const Vec2 g = first ? u : v;
-    const float hex = std::max(std::abs(g.x) * 0.5f + std::abs(g.y) * 0.8660254f, std::abs(g.x));
-    const float edge = (0.5f - hex) * size;  // design units to the hexagon's edge
-    const float dim = 1.05f - 0.3f * px.y / s / 1920;
-    C c = fill[first ? 0 : 1];
-    if (edge < 3.5f || std::abs(edge - 14) < 2)
-      c = line;
-    return C(c.r * dim, c.g * dim, c.b * dim);
-  });
+  b.cv.Shade(
+      [=](Vec2 px) {
+        const Vec2 p = px / s / size;
+        // Nearest centre of two offset rectangular lattices gives the hexagon the point lies in.
+        constexpr float ry = 1.7320508f;
+        auto cell = [](float v, float period) {
+          return v - period * std::floor(v / period) - period / 2;
+        };
+        const Vec2 u{cell(p.x, 1), cell(p.y, ry)};
+        const Vec2 v{cell(p.x - 0.5f, 1), cell(p.y - ry / 2, ry)};
+        const bool first = u.x * u.x + u.y * u.y < v.x * v.x + v.y * v.y;
+        const Vec2 g = first ? u : v;
+        const float hex =
+            std::max(std::abs(g.x) * 0.5f + std::abs(g.y) * 0.8660254f, std::abs(g.x));
+        const float edge = (0.5f - hex) * size;  // design units to the hexagon's edge
+        const float dim = 1.05f - 0.3f * px.y / s / 1920;
+        C c = fill[first ? 0 : 1];
+        if (edge < 3.5f || std::abs(edge - 14) < 2)
+          c = line;
+        return C(c.r * dim, c.g * dim, c.b * dim);
+      },
+      b.L(size));
 }
 
 struct Entry {
@@ -386,14 +413,26 @@ int Wrap(int index) {
   return ((index % n) + n) % n;
 }
 
-PictureRef Paint(int index, int width, int height, const std::string& name) {
-  Canvas cv(width, height);
-  BackgroundPainter painter(cv, uint32_t(index) + 17);
-  kBackgrounds[index].paint(painter);
-  return cv.ToPicture(name, true);
-}
-
 }  // namespace
+
+PictureRef DrawBackground(int index, int width, int height, std::string name) {
+  auto picture = std::make_shared<engine::Picture>();
+  picture->name = std::move(name);
+  picture->width = width;
+  picture->height = height;
+  picture->opaque = true;
+  picture->rgba.resize(size_t(width) * height * 4);
+  // Band by band: a band's pixels stay in the cache while every layer is laid on them. Each band
+  // runs the whole painting with the same seed, so the bands join without a seam.
+  constexpr int kBand = 64;
+  for (int top = 0; top < height; top += kBand) {
+    Canvas cv(width, height, top, kBand);
+    BackgroundPainter painter(cv, uint32_t(index) + 17);
+    kBackgrounds[Wrap(index)].paint(painter);
+    cv.WriteRows(picture->rgba);
+  }
+  return picture;
+}
 
 int BackgroundCount() {
   return int(kBackgrounds.size());
@@ -413,7 +452,8 @@ PictureRef Background(int index) {
       recent.push_front(hit);
       return hit.second;
     }
-  PictureRef p = Paint(index, kBackgroundWidth, kBackgroundHeight, "bg-" + std::to_string(index));
+  PictureRef p =
+      DrawBackground(index, kBackgroundWidth, kBackgroundHeight, "bg-" + std::to_string(index));
   recent.emplace_front(index, p);
   if (recent.size() > 3)
     recent.pop_back();
@@ -423,7 +463,8 @@ PictureRef Background(int index) {
 PictureRef BackgroundThumbnail(int index) {
   index = Wrap(index);
   const std::string name = "bg-thumb-" + std::to_string(index);
-  return Cached(name, [&] { return Paint(index, kThumbnailWidth, kThumbnailHeight, name); });
+  return Cached(name,
+                [&] { return DrawBackground(index, kThumbnailWidth, kThumbnailHeight, name); });
 }
 
 std::string_view BackgroundName(int index, bool japanese) {

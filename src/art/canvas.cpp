@@ -15,7 +15,41 @@ float Dot(Vec2 a, Vec2 b) {
 }
 }  // namespace
 
-Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(size_t(width) * height * 4, 0) {}
+namespace {
+// The pixels of the last canvas this thread let go. A full-screen canvas is larger than what the
+// allocator keeps for reuse, so each new one would cost a page fault every 4 KB.
+thread_local std::vector<float> spare;
+
+void ToStraight(const float* src, uint8_t* dst, size_t pixels) {
+  // Written without branches so that the compiler can take several pixels at once.
+  for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
+    const float a = std::min(std::max(src[3], 0.0f), 1.0f);
+    const float k = 255.0f / std::max(a, 1e-3f);  // colour is zero wherever alpha is
+    for (int c = 0; c < 3; ++c)
+      dst[c] = static_cast<uint8_t>(
+          static_cast<int>(std::min(std::max(src[c] * k + 0.5f, 0.0f), 255.0f)));
+    dst[3] = static_cast<uint8_t>(static_cast<int>(a * 255.0f + 0.5f));
+  }
+}
+}  // namespace
+
+Canvas::Canvas(int width, int height) : Canvas(width, height, 0, height) {}
+
+Canvas::Canvas(int width, int height, int firstRow, int rows)
+    : w_(width),
+      h_(height),
+      top_(std::clamp(firstRow, 0, height)),
+      rows_(std::clamp(rows, 0, height - top_)) {
+  const size_t n = size_t(width) * rows_ * 4;
+  if (spare.capacity() >= n)
+    px_.swap(spare);
+  px_.assign(n, 0.0f);
+}
+
+Canvas::~Canvas() {
+  if (px_.capacity() > spare.capacity())
+    spare.swap(px_);
+}
 
 void Canvas::Fill(Color c) {
   VerticalGradient(c, c);
@@ -26,9 +60,9 @@ void Canvas::VerticalGradient(Color top, Color bottom) {
 }
 
 void Canvas::Rows(const std::function<Color(float)>& rowColor) {
-  for (int y = 0; y < h_; ++y) {
+  for (int y = top_; y < top_ + rows_; ++y) {
     const Color c = rowColor(y + 0.5f);
-    float* p = &px_[size_t(y) * w_ * 4];
+    float* p = Row(y);
     for (int x = 0; x < w_; ++x, p += 4) {
       p[0] = c.r * c.a;
       p[1] = c.g * c.a;
@@ -38,21 +72,28 @@ void Canvas::Rows(const std::function<Color(float)>& rowColor) {
   }
 }
 
-void Canvas::Shade(const std::function<Color(Vec2)>& colour) {
-  for (int y = 0; y < h_; ++y) {
-    float* p = &px_[size_t(y) * w_ * 4];
-    for (int x = 0; x < w_; ++x, p += 4) {
+void Canvas::Shade(const std::function<Color(Vec2)>& colour, float periodX) {
+  const int period = int(std::lround(periodX));
+  const bool repeats = period > 0 && period < w_ && std::abs(periodX - period) < 1e-3f;
+  for (int y = top_; y < top_ + rows_; ++y) {
+    float* row = Row(y);
+    float* p = row;
+    const int computed = repeats ? period : w_;
+    for (int x = 0; x < computed; ++x, p += 4) {
       const Color c = colour({x + 0.5f, y + 0.5f});
       p[0] = c.r * c.a;
       p[1] = c.g * c.a;
       p[2] = c.b * c.a;
       p[3] = c.a;
     }
+    // A pattern that repeats across the row is painted once and copied.
+    for (int x = computed; x < w_; ++x)
+      std::copy_n(row + (x - period) * 4, 4, row + x * 4);
   }
 }
 
 void Canvas::Overlay(const std::function<Color(Vec2)>& colour) {
-  for (int y = 0; y < h_; ++y)
+  for (int y = top_; y < top_ + rows_; ++y)
     for (int x = 0; x < w_; ++x)
       Blend(x, y, colour({x + 0.5f, y + 0.5f}), 1);
 }
@@ -61,28 +102,56 @@ void Canvas::Blend(int x, int y, Color c, float coverage) {
   const float a = c.a * coverage;
   if (a <= 0)
     return;
-  float* p = &px_[(size_t(y) * w_ + x) * 4];
+  float* p = Row(y) + size_t(x) * 4;
   p[0] = c.r * a + p[0] * (1 - a);
   p[1] = c.g * a + p[1] * (1 - a);
   p[2] = c.b * a + p[2] * (1 - a);
   p[3] = a + p[3] * (1 - a);
 }
 
-// A shape's distance at a block's centre bounds it over the whole block, so most of a large
-// picture is passed over with one call a block instead of one a pixel.
+// A shape's distance at a block's centre bounds it over the whole block, so the painter walks
+// large blocks first and looks closer only where the shape's edge may pass.
 template <class Each>
 void Canvas::ForBlocks(const Sdf& shape, float reach, Each each) const {
-  constexpr int kBlock = 8;
-  for (int by = 0; by < h_; by += kBlock)
-    for (int bx = 0; bx < w_; bx += kBlock) {
-      const int x1 = std::min(bx + kBlock, w_), y1 = std::min(by + kBlock, h_);
-      const float hw = (x1 - bx) * 0.5f, hh = (y1 - by) * 0.5f;
+  ForBlocksIn(shape, reach, 0, top_, w_, top_ + rows_, 64, each);
+}
+
+template <class Each>
+void Canvas::ForBlocksIn(const Sdf& shape, float reach, int x0, int y0, int x1, int y1, int size,
+                         Each& each) const {
+  for (int by = y0; by < y1; by += size)
+    for (int bx = x0; bx < x1; bx += size) {
+      const int ex = std::min(bx + size, x1), ey = std::min(by + size, y1);
+      const float hw = (ex - bx) * 0.5f, hh = (ey - by) * 0.5f;
       const float d = shape({bx + hw, by + hh});
       const float radius = std::sqrt(hw * hw + hh * hh) + reach + 0.01f;
       if (d > radius)
         continue;
-      each(bx, by, x1, y1, d < -radius);
+      if (d < -radius || size <= 8)
+        each(bx, by, ex, ey, d < -radius);
+      else
+        ForBlocksIn(shape, reach, bx, by, ex, ey, size / 8, each);
     }
+}
+
+void Canvas::Draw(const Sdf& shape, Color c, float feather) {
+  const float r = c.r * c.a, g = c.g * c.a, b = c.b * c.a;
+  ForBlocks(shape, feather * 0.5f, [&](int x0, int y0, int x1, int y1, bool inside) {
+    for (int y = y0; y < y1; ++y) {
+      float* p = Row(y) + size_t(x0) * 4;
+      for (int x = x0; x < x1; ++x, p += 4) {
+        const float cov =
+            inside ? 1.0f : std::clamp(0.5f - shape({x + 0.5f, y + 0.5f}) / feather, 0.0f, 1.0f);
+        if (cov <= 0)
+          continue;
+        const float k = 1 - c.a * cov;
+        p[0] = r * cov + p[0] * k;
+        p[1] = g * cov + p[1] * k;
+        p[2] = b * cov + p[2] * k;
+        p[3] = c.a * cov + p[3] * k;
+      }
+    }
+  });
 }
 
 void Canvas::Draw(const Sdf& shape, const std::function<Color(Vec2)>& paint, float feather) {
@@ -116,18 +185,15 @@ engine::PictureRef Canvas::ToPicture(std::string name, bool opaque, int border) 
   pic->width = w_;
   pic->height = h_;
   pic->rgba.resize(size_t(w_) * h_ * 4);
-  for (size_t i = 0; i < size_t(w_) * h_; ++i) {
-    const float a = px_[i * 4 + 3];
-    for (int k = 0; k < 3; ++k) {
-      const float v = a > 0 ? px_[i * 4 + k] / a : 0;
-      pic->rgba[i * 4 + k] = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
-    }
-    pic->rgba[i * 4 + 3] = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255 + 0.5f);
-  }
+  WriteRows(pic->rgba);
   pic->opaque = opaque;
   for (int& b : pic->border)
     b = border;
   return pic;
+}
+
+void Canvas::WriteRows(std::vector<uint8_t>& rgba) const {
+  ToStraight(px_.data(), rgba.data() + size_t(top_) * w_ * 4, size_t(w_) * rows_);
 }
 
 Sdf Circle(Vec2 c, float r) {

@@ -4,6 +4,7 @@
 
 #include "art/canvas.h"
 #include "art/pictures.h"
+#include "drawing.h"
 #include "picture_cache.h"
 
 namespace pairpath::art {
@@ -223,25 +224,39 @@ constexpr std::array<Hue, 37> kHues{
 
 }  // namespace
 
+PictureRef DrawTileFace(int kind) {
+  const Palette& pal = kPalettes[kHues[kind - 1]];
+  const Sdf figure = Figure(kind);
+  const Sdf gloss = Circle({C.x - 10, C.y - 22}, 26);
+  Canvas cv(96, 96);
+  // One distance a pixel serves every layer: a soft shadow, the dark outline, the lit fill and a
+  // gloss on the upper left.
+  cv.Shade([&](Vec2 p) {
+    const float d = figure(p);
+    float r = 0, g = 0, b = 0, a = 0;
+    auto over = [&](Color c, float alpha) {
+      r = c.r * alpha + r * (1 - alpha);
+      g = c.g * alpha + g * (1 - alpha);
+      b = c.b * alpha + b * (1 - alpha);
+      a = alpha + a * (1 - alpha);
+    };
+    const float shadow = d <= 0 ? 1 : std::max(0.0f, 1 - d / 4);
+    if (shadow <= 0)
+      return Color::Clear();
+    over(pal.dark, 0.3f * shadow * shadow);
+    over(pal.dark, std::clamp(0.5f - d, 0.0f, 1.0f));
+    const Color fill = engine::Lerp(pal.light, pal.base, std::clamp(p.y / 80.0f, 0.0f, 1.0f));
+    over(fill, std::clamp(0.5f - (d + 3.5f), 0.0f, 1.0f));
+    over(Color::White(), 0.45f * std::clamp(0.5f - std::max(d + 8, gloss(p)) / 2, 0.0f, 1.0f));
+    return a > 0 ? Color(r / a, g / a, b / a, a) : Color::Clear();
+  });
+  return cv.ToPicture("face-" + std::to_string(kind));
+}
+
 PictureRef TileFace(int kind) {
   if (kind < 1 || kind > kTileKinds)
     return BlockFace();
-  const std::string name = "face-" + std::to_string(kind);
-  return Cached(name, [kind, &name] {
-    const Palette& pal = kPalettes[kHues[kind - 1]];
-    Canvas cv(96, 96);
-    Sdf body = Figure(kind);
-    cv.Glow(body, pal.dark.WithAlpha(0.3f), 4);
-    cv.Draw(body, pal.dark);
-    Sdf inner = [body](Vec2 p) { return body(p) + 3.5f; };
-    cv.Draw(inner, [&](Vec2 p) {
-      return engine::Lerp(pal.light, pal.base, std::clamp(p.y / 80.0f, 0.0f, 1.0f));
-    });
-    // A glossy highlight on the upper left of the figure.
-    Sdf gloss = Intersect([body](Vec2 p) { return body(p) + 8; }, Circle({C.x - 10, C.y - 22}, 26));
-    cv.Draw(gloss, Color(1, 1, 1, 0.45f), 2);
-    return cv.ToPicture(name);
-  });
+  return Cached("face-" + std::to_string(kind), [kind] { return DrawTileFace(kind); });
 }
 
 PictureRef BlockFace() {
