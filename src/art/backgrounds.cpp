@@ -63,16 +63,12 @@ void Dusk(BackgroundPainter& b) {
 
 void DeepSea(BackgroundPainter& b) {
   b.Gradient({{0, Rgb(14, 80, 122)}, {0.5f, Rgb(8, 48, 92)}, {1, Rgb(4, 18, 46)}});
-  // Shafts of light from the surface, fading as they go down: three lengths laid on each other.
+  // Shafts of light from the surface, narrowing to nothing as they go down.
   for (int k = 0; k < 5; ++k) {
     const float x = 80 + k * 230 + b.Random(-40, 40);
-    const float lean = b.Random(-160, 160);
-    for (float length : {1400.0f, 950.0f, 500.0f}) {
-      const float f = length / 1400;
-      Sdf shaft = ConvexPolygon({b.P(x - 40, 0), b.P(x + 40, 0), b.P(x + (lean + 150) * f, length),
-                                 b.P(x + (lean - 70) * f, length)});
-      b.cv.Draw(shaft, C(0.7f, 0.95f, 1, 0.03f), b.L(60));
-    }
+    const float lean = b.Random(-160, 160), length = b.Random(1100, 1500);
+    Sdf shaft = ConvexPolygon({b.P(x - 60, 0), b.P(x + 60, 0), b.P(x + lean, length)});
+    b.cv.Draw(shaft, C(0.7f, 0.95f, 1, 0.07f), b.L(36));
   }
   for (int k = 0; k < 46; ++k) {
     const Vec2 c{b.Random(40, 1040), b.Random(200, 1800)};
@@ -83,31 +79,32 @@ void DeepSea(BackgroundPainter& b) {
     b.cv.Draw(Circle(b.P(c.x - r * 0.35f, c.y - r * 0.35f), b.L(r * 0.22f)),
               Rgb(230, 250, 255, 120));
   }
-  // Swaying weed on the sea floor.
+  // Swaying weed on the sea floor, a stroke at a time: one colour, so the strokes may overlap.
   for (int k = 0; k < 9; ++k) {
     const float x0 = b.Random(20, 1060), h = b.Random(180, 420), phase = b.Random(0, 6);
-    Sdf weed = Circle({-1e6f, 0}, 0);
+    if (b.Misses(1920 - h / 2, h / 2 + 20))
+      continue;
     Vec2 last{x0, 1920};
     for (int i = 1; i <= 8; ++i) {
-      const float y = 1920 - h * i / 8;
-      const Vec2 next{x0 + 22 * std::sin(phase + i * 0.8f), y};
-      weed = Union(weed, Segment(b.P(last), b.P(next), b.L(10 - i * 0.8f)));
+      const Vec2 next{x0 + 22 * std::sin(phase + i * 0.8f), 1920 - h * i / 8};
+      b.cv.Draw(Segment(b.P(last), b.P(next), b.L(10 - i * 0.8f)), Rgb(6, 60, 62));
       last = next;
     }
-    b.cv.Draw(weed, Rgb(6, 60, 62));
   }
   b.Ground(Hills(1830, 26, 0.009f, 0.7f, 10, 0.03f, 2.2f), Rgb(10, 30, 44));
 }
 
 void Pine(BackgroundPainter& b, float x, float base, float h, Color c) {
+  if (b.Misses(base - h / 2, h / 2 + 4))
+    return;
+  // Trunk and three tiers, each drawn alone: one colour, and each is passed over on its own.
   const float w = h * 0.36f;
-  Sdf tree = RoundedBox(b.P(x, base - h * 0.06f), {b.L(w * 0.09f), b.L(h * 0.08f)}, 0);
+  b.cv.Draw(RoundedBox(b.P(x, base - h * 0.06f), {b.L(w * 0.09f), b.L(h * 0.08f)}, 0), c);
   for (int t = 0; t < 3; ++t) {
     const float top = base - h + t * h * 0.22f, bottom = base - h * 0.12f - (2 - t) * h * 0.16f;
     const float half = w * (0.55f + t * 0.22f);
-    tree = Union(tree, ConvexPolygon({b.P(x, top), b.P(x + half, bottom), b.P(x - half, bottom)}));
+    b.cv.Draw(ConvexPolygon({b.P(x, top), b.P(x + half, bottom), b.P(x - half, bottom)}), c);
   }
-  b.cv.Draw(tree, c);
 }
 
 void Forest(BackgroundPainter& b) {
@@ -186,7 +183,7 @@ void Aurora(BackgroundPainter& b) {
       rays[x][k] = (0.75f + 0.25f * std::sin(dx * 0.09f + k * 5)) * (0.5f - k * 0.12f);
     }
   }
-  Sdf band = RoundedBox(b.P(540, 900), {b.L(560), b.L(420)}, 0);
+  Sdf band = RoundedBox(b.P(540, 965), {b.L(560), b.L(340)}, 0);
   b.cv.Draw(
       band,
       [&](Vec2 px) {
@@ -215,14 +212,12 @@ void Ichimatsu(BackgroundPainter& b) {
         const Vec2 p = px / s;
         const int i = int(std::floor(p.x / 120)) + int(std::floor((p.y + 60) / 120));
         const C base = (i & 1) ? light : dark;
-        // Lighter toward the upper middle; the sides darken below.
+        // Lighter a little above the middle, darker toward the top and the bottom.
         const float dy = p.y / 1920 - 0.35f;
         const float shade = 1.1f - 0.9f * dy * dy;
         return C(base.r * shade, base.g * shade, base.b * shade);
       },
       b.L(240));
-  for (float x : {0.0f, 1080.0f})
-    b.cv.Glow(RoundedBox(b.P(x, 960), {b.L(10), b.L(1200)}, 0), Rgb(0, 10, 8, 90), b.L(260));
 }
 
 void Seigaiha(BackgroundPainter& b) {
@@ -429,7 +424,7 @@ PictureRef DrawBackground(int index, int width, int height, std::string name) {
     Canvas cv(width, height, top, kBand);
     BackgroundPainter painter(cv, uint32_t(index) + 17);
     kBackgrounds[Wrap(index)].paint(painter);
-    cv.WriteRows(picture->rgba);
+    cv.WriteRows(picture->rgba, true);
   }
   return picture;
 }

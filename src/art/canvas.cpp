@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pairpath::art {
 
@@ -18,10 +19,10 @@ float Dot(Vec2 a, Vec2 b) {
 namespace {
 // The pixels of the last canvas this thread let go. A full-screen canvas is larger than what the
 // allocator keeps for reuse, so each new one would cost a page fault every 4 KB.
-thread_local std::vector<float> spare;
+thread_local std::unique_ptr<float[]> spare;
+thread_local size_t spareCapacity = 0;
 
 void ToStraight(const float* src, uint8_t* dst, size_t pixels) {
-  // Written without branches so that the compiler can take several pixels at once.
   for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
     const float a = std::min(std::max(src[3], 0.0f), 1.0f);
     const float k = 255.0f / std::max(a, 1e-3f);  // colour is zero wherever alpha is
@@ -30,6 +31,19 @@ void ToStraight(const float* src, uint8_t* dst, size_t pixels) {
           static_cast<int>(std::min(std::max(src[c] * k + 0.5f, 0.0f), 255.0f)));
     dst[3] = static_cast<uint8_t>(static_cast<int>(a * 255.0f + 0.5f));
   }
+}
+
+// Where every pixel is covered, premultiplied and straight are the same: one plain loop over all
+// the values, which the compiler takes several at a time. Colours are clamped where they come in
+// and blending keeps them in 0..1, so no value needs clamping here.
+void OpaqueToBytes(const float* __restrict src, uint8_t* __restrict dst, size_t values) {
+  for (size_t i = 0; i < values; ++i)
+    dst[i] = static_cast<uint8_t>(static_cast<int>(src[i] * 255.0f + 0.5f));
+}
+
+Color Clamped(Color c) {
+  return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+          std::clamp(c.a, 0.0f, 1.0f)};
 }
 }  // namespace
 
@@ -41,14 +55,26 @@ Canvas::Canvas(int width, int height, int firstRow, int rows)
       top_(std::clamp(firstRow, 0, height)),
       rows_(std::clamp(rows, 0, height - top_)) {
   const size_t n = size_t(width) * rows_ * 4;
-  if (spare.capacity() >= n)
-    px_.swap(spare);
-  px_.assign(n, 0.0f);
+  if (spareCapacity >= n) {
+    px_ = std::move(spare);
+    capacity_ = std::exchange(spareCapacity, 0);
+  } else {
+    px_.reset(new float[n]);
+    capacity_ = n;
+  }
 }
 
 Canvas::~Canvas() {
-  if (px_.capacity() > spare.capacity())
-    spare.swap(px_);
+  if (capacity_ > spareCapacity) {
+    spare = std::move(px_);
+    spareCapacity = capacity_;
+  }
+}
+
+void Canvas::Unblank() const {
+  if (blank_)
+    std::fill_n(px_.get(), size_t(w_) * rows_ * 4, 0.0f);
+  blank_ = false;
 }
 
 void Canvas::Fill(Color c) {
@@ -60,8 +86,9 @@ void Canvas::VerticalGradient(Color top, Color bottom) {
 }
 
 void Canvas::Rows(const std::function<Color(float)>& rowColor) {
+  blank_ = false;  // every pixel is set
   for (int y = top_; y < top_ + rows_; ++y) {
-    const Color c = rowColor(y + 0.5f);
+    const Color c = Clamped(rowColor(y + 0.5f));
     float* p = Row(y);
     for (int x = 0; x < w_; ++x, p += 4) {
       p[0] = c.r * c.a;
@@ -73,6 +100,7 @@ void Canvas::Rows(const std::function<Color(float)>& rowColor) {
 }
 
 void Canvas::Shade(const std::function<Color(Vec2)>& colour, float periodX) {
+  blank_ = false;  // every pixel is set
   const int period = int(std::lround(periodX));
   const bool repeats = period > 0 && period < w_ && std::abs(periodX - period) < 1e-3f;
   for (int y = top_; y < top_ + rows_; ++y) {
@@ -80,7 +108,7 @@ void Canvas::Shade(const std::function<Color(Vec2)>& colour, float periodX) {
     float* p = row;
     const int computed = repeats ? period : w_;
     for (int x = 0; x < computed; ++x, p += 4) {
-      const Color c = colour({x + 0.5f, y + 0.5f});
+      const Color c = Clamped(colour({x + 0.5f, y + 0.5f}));
       p[0] = c.r * c.a;
       p[1] = c.g * c.a;
       p[2] = c.b * c.a;
@@ -93,12 +121,14 @@ void Canvas::Shade(const std::function<Color(Vec2)>& colour, float periodX) {
 }
 
 void Canvas::Overlay(const std::function<Color(Vec2)>& colour) {
+  Unblank();
   for (int y = top_; y < top_ + rows_; ++y)
     for (int x = 0; x < w_; ++x)
       Blend(x, y, colour({x + 0.5f, y + 0.5f}), 1);
 }
 
 void Canvas::Blend(int x, int y, Color c, float coverage) {
+  c = Clamped(c);
   const float a = c.a * coverage;
   if (a <= 0)
     return;
@@ -135,6 +165,8 @@ void Canvas::ForBlocksIn(const Sdf& shape, float reach, int x0, int y0, int x1, 
 }
 
 void Canvas::Draw(const Sdf& shape, Color c, float feather) {
+  Unblank();
+  c = Clamped(c);
   const float r = c.r * c.a, g = c.g * c.a, b = c.b * c.a;
   ForBlocks(shape, feather * 0.5f, [&](int x0, int y0, int x1, int y1, bool inside) {
     for (int y = y0; y < y1; ++y) {
@@ -155,6 +187,7 @@ void Canvas::Draw(const Sdf& shape, Color c, float feather) {
 }
 
 void Canvas::Draw(const Sdf& shape, const std::function<Color(Vec2)>& paint, float feather) {
+  Unblank();
   ForBlocks(shape, feather * 0.5f, [&](int x0, int y0, int x1, int y1, bool inside) {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
@@ -167,6 +200,7 @@ void Canvas::Draw(const Sdf& shape, const std::function<Color(Vec2)>& paint, flo
 }
 
 void Canvas::Glow(const Sdf& shape, Color c, float blur) {
+  Unblank();
   ForBlocks(shape, blur, [&](int x0, int y0, int x1, int y1, bool inside) {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
@@ -185,15 +219,20 @@ engine::PictureRef Canvas::ToPicture(std::string name, bool opaque, int border) 
   pic->width = w_;
   pic->height = h_;
   pic->rgba.resize(size_t(w_) * h_ * 4);
-  WriteRows(pic->rgba);
+  WriteRows(pic->rgba, opaque);
   pic->opaque = opaque;
   for (int& b : pic->border)
     b = border;
   return pic;
 }
 
-void Canvas::WriteRows(std::vector<uint8_t>& rgba) const {
-  ToStraight(px_.data(), rgba.data() + size_t(top_) * w_ * 4, size_t(w_) * rows_);
+void Canvas::WriteRows(std::vector<uint8_t>& rgba, bool opaque) const {
+  Unblank();
+  uint8_t* dst = rgba.data() + size_t(top_) * w_ * 4;
+  if (opaque)
+    OpaqueToBytes(px_.get(), dst, size_t(w_) * rows_ * 4);
+  else
+    ToStraight(px_.get(), dst, size_t(w_) * rows_);
 }
 
 Sdf Circle(Vec2 c, float r) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,9 @@ class Canvas {
   void Overlay(const std::function<Color(Vec2)>& colour);
 
   engine::PictureRef ToPicture(std::string name, bool opaque = false, int border = 0) const;
-  // Writes the band's rows, as straight 8-bit RGBA, into a whole picture's pixels.
-  void WriteRows(std::vector<uint8_t>& rgba) const;
+  // Writes the band's rows, as straight 8-bit RGBA, into a whole picture's pixels; opaque when
+  // every pixel is known to be covered.
+  void WriteRows(std::vector<uint8_t>& rgba, bool opaque) const;
 
  private:
   void Blend(int x, int y, Color c, float coverage);
@@ -63,10 +65,15 @@ class Canvas {
   template <class Each>
   void ForBlocksIn(const Sdf& shape, float reach, int x0, int y0, int x1, int y1, int size,
                    Each& each) const;
-  float* Row(int y) { return &px_[size_t(y - top_) * w_ * 4]; }
+  float* Row(int y) const { return &px_[size_t(y - top_) * w_ * 4]; }
+  // A new canvas is transparent; its pixels are cleared only when something blends onto them, as
+  // a picture that starts with a full gradient or pattern never needs the clearing.
+  void Unblank() const;
   int w_, h_;
-  int top_, rows_;         // the band held
-  std::vector<float> px_;  // premultiplied RGBA of the band
+  int top_, rows_;               // the band held
+  std::unique_ptr<float[]> px_;  // premultiplied RGBA of the band
+  size_t capacity_ = 0;
+  mutable bool blank_ = true;
 };
 
 // Distance functions.
