@@ -167,11 +167,11 @@ void SakuraNight(BackgroundPainter& b) {
   }
 }
 
-void Aurora(BackgroundPainter& b) {
-  b.Gradient({{0, Rgb(4, 10, 30)}, {0.55f, Rgb(8, 32, 58)}, {1, Rgb(6, 20, 36)}});
-  b.Sparkles(120, {0, 0}, {1080, 1500}, 1.2f, 4, C::White(), 0.3f, 0.9f, 2.5f);
-  // Curtains of light hang above a wavy lower edge and fade upward. Their edges and rays depend
-  // on the column only, so they are worked out once a column.
+// Curtains of light hang above a wavy lower edge and fade upward. Their edges and rays depend on
+// the column only, so they are worked out once a column, and only for the bands they reach.
+void AuroraCurtains(BackgroundPainter& b) {
+  if (b.Misses(965, 340))
+    return;
   const float s = b.s;
   const int width = b.cv.Width();
   std::vector<std::array<float, 3>> edges(width), rays(width);
@@ -200,6 +200,12 @@ void Aurora(BackgroundPainter& b) {
         return engine::Lerp(C(0.35f, 1, 0.68f), C(0.62f, 0.4f, 1), t).WithAlpha(glow * 0.55f);
       },
       1);
+}
+
+void Aurora(BackgroundPainter& b) {
+  b.Gradient({{0, Rgb(4, 10, 30)}, {0.55f, Rgb(8, 32, 58)}, {1, Rgb(6, 20, 36)}});
+  b.Sparkles(120, {0, 0}, {1080, 1500}, 1.2f, 4, C::White(), 0.3f, 0.9f, 2.5f);
+  AuroraCurtains(b);
   b.Ground(Hills(1620, 70, 0.011f, 0.4f, 24, 0.031f, 1.3f), Rgb(12, 24, 44));
   b.Ground(Hills(1760, 40, 0.008f, 2.2f, 16, 0.027f, 0.2f), Rgb(6, 12, 26));
 }
@@ -334,14 +340,16 @@ void MilkyWay(BackgroundPainter& b) {
   b.Sparkles(140, {0, 0}, {1080, 1920}, 1.2f, 4, C::White(), 0.3f, 0.9f, 2.5f);
   const Vec2 a = b.P(-120, 1560), e = b.P(1200, 760);
   const float width = b.L(190);
-  Sdf axis = Segment(a, e, 0);
-  b.cv.Draw(
-      [&](Vec2 p) { return axis(p) - width; },
-      [&](Vec2 p) {
-        const float t = std::clamp(1 - axis(p) / width, 0.0f, 1.0f);
-        return engine::Lerp(Rgb(120, 90, 200), Rgb(226, 214, 255), t * t).WithAlpha(0.34f * t * t);
-      },
-      b.L(30));
+  // The band runs from edge to edge, so its distance is the distance to a line.
+  const Vec2 along = (e - a) / Distance(a, e), across{-along.y, along.x};
+  auto offAxis = [=](Vec2 p) { return std::abs((p.x - a.x) * across.x + (p.y - a.y) * across.y); };
+  const C core = Rgb(226, 214, 255), rim = Rgb(120, 90, 200);
+  b.cv.Draw([&](Vec2 p) { return offAxis(p) - width; },
+            [&](Vec2 p) {
+              const float t = std::clamp(1 - offAxis(p) / width, 0.0f, 1.0f);
+              return engine::Lerp(rim, core, t * t).WithAlpha(0.34f * t * t);
+            },
+            b.L(30));
   for (int k = 0; k < 420; ++k) {
     const float t = b.Random(), off = (b.Random() + b.Random() - 1) * width * 0.9f;
     const Vec2 dir = (e - a) / Distance(a, e);
