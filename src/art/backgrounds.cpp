@@ -400,7 +400,7 @@ const std::array<Entry, 13> kBackgrounds{{
     {"夕焼け", "Sunset Hills", Dusk},
     {"深海", "Deep Sea", DeepSea},
     {"夜の森", "Night Forest", Forest},
-    {"夜桜", "Cherry Blossom Night", SakuraNight},
+    {"夜桜", "Night Blossoms", SakuraNight},
     {"オーロラ", "Aurora", Aurora},
     {"市松模様", "Checkered", Ichimatsu},
     {"青海波", "Ocean Waves", Seigaiha},

@@ -36,8 +36,10 @@ PictureRef TileBody() {
 
 PictureRef LineArm() {
   return Cached("line-arm", [] {
-    Canvas cv(24, 64);
-    cv.Draw(RoundedBox({12, 32}, {7, 32}, 0), Color::White());
+    // The bar fills the picture, so the size it is drawn at is the line's own width and length
+    // (see play_pictures.h); square ends meet the neighbour's arm at the cell edge.
+    Canvas cv(18, 50);
+    cv.Draw(RoundedBox({9, 25}, {8.5f, 26}, 0), Color::White());
     return cv.ToPicture("line-arm");
   });
 }
@@ -45,7 +47,7 @@ PictureRef LineArm() {
 PictureRef LineCentre() {
   return Cached("line-centre", [] {
     Canvas cv(32, 32);
-    cv.Draw(Circle({16, 16}, 11), Color::White());
+    cv.Draw(Circle({16, 16}, 15.5f), Color::White());
     return cv.ToPicture("line-centre");
   });
 }

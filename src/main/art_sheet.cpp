@@ -60,8 +60,8 @@ void AddFaces(Node* sheet) {
 }
 
 void AddBoardEffects(Node* sheet) {
-  const float y = 110, pitch = 134;
-  float x = -460;
+  const float y = 110, pitch = 128;
+  float x = -470;
   auto next = [&] {
     const float at = x;
     x += pitch;
@@ -99,7 +99,7 @@ void AddBoardEffects(Node* sheet) {
   AddTile(sheet, "Block", -1, {at, y}, 1, art::kBlockBody);
 
   // A path over three cells of pitch 100: an end, a bend, an end.
-  at = next() + 10;
+  at = 410;
   const Color red(1, 0, 0, 1);
   const float p = 100, w = art::kLineArmWidth * p, c = art::kLineCentreSize * p;
   auto arm = [&](Vec2 cell, float rotation) {
@@ -110,7 +110,7 @@ void AddBoardEffects(Node* sheet) {
     n->localPosition = cell + Vec2{-std::sin(rad), std::cos(rad)} * (p / 4);
     n->Add<engine::Image>(art::LineArm(), red);
   };
-  const Vec2 a{at - 30, y + 50}, b{at - 30, y - 50}, e{at + 70, y - 50};
+  const Vec2 a{at, y + 50}, b{at, y - 50}, e{at + 100, y - 50};
   arm(a, 180);
   arm(b, 0);
   arm(b, -90);
@@ -121,22 +121,22 @@ void AddBoardEffects(Node* sheet) {
 
 void AddPanels(Node* sheet) {
   const float y = -150;
-  AddImage(sheet, "Rays", art::RewardRays(), {-380, y}, {300, 300}, art::kHintGlow);
-  AddImage(sheet, "Ticket", art::TicketPicture(), {-420, y}, {160, 96});
-  Caption(sheet, "+10", {-290, y}, 120, 52)->bold = true;
+  AddImage(sheet, "Rays", art::RewardRays(), {-400, y}, {280, 280}, art::kHintGlow);
+  AddImage(sheet, "Ticket", art::TicketPicture(), {-430, y}, {160, 96});
+  Caption(sheet, "+10", {-300, y}, 120, 52)->bold = true;
 
-  AddImage(sheet, "Banner", art::ClearBanner(), {30, y + 40}, {480, 180});
-  engine::Text* word = Caption(sheet, "CLEAR!", {30, y + 48}, 300, 64);
+  AddImage(sheet, "Banner", art::ClearBanner(), {-20, y + 40}, {440, 165});
+  engine::Text* word = Caption(sheet, "CLEAR!", {-20, y + 47}, 280, 58);
   word->bold = true;
   word->outlineColor = Color::Rgb8(110, 16, 30);
   word->outlineWidth = 4;
-  AddImage(sheet, "Busy", art::BusyIndicator(), {30, y - 100}, {80, 80}, Color::White());
+  AddImage(sheet, "Busy", art::BusyIndicator(), {-20, y - 100}, {80, 80}, Color::White());
 
-  Node* panel = Place(sheet, "Panel", {380, y}, {300, 250});
-  AddImage(panel, "Frame", art::PanelFrame(), {0, 0}, {300, 250});
+  Node* panel = Place(sheet, "Panel", {370, y}, {290, 250});
+  AddImage(panel, "Frame", art::PanelFrame(), {0, 0}, {290, 250});
   AddImage(panel, "Sign", art::NoEraseSign(), {0, 10}, {200, 120});
   AddLabel(panel, "Text", "No pair left", {0, -76}, {240, 40}, 28, Color::Rgb8(40, 44, 60));
-  AddImage(panel, "Close", art::CloseControl(), {138, 108}, {70, 70});
+  AddImage(panel, "Close", art::CloseControl(), {125, 105}, {64, 64});
 }
 
 void AddBackgrounds(Node* sheet) {
