@@ -212,7 +212,7 @@ void Aurora(BackgroundPainter& b) {
 
 void Ichimatsu(BackgroundPainter& b) {
   const float s = b.s;
-  const C light = Rgb(26, 78, 66), dark = Rgb(14, 46, 40);
+  const C light = Rgb(22, 68, 58), dark = Rgb(14, 46, 40);
   b.cv.Shade(
       [=](Vec2 px) {
         const Vec2 p = px / s;
@@ -364,7 +364,7 @@ void MilkyWay(BackgroundPainter& b) {
 void Kikko(BackgroundPainter& b) {
   const float s = b.s;
   constexpr float size = 110;
-  const C fill[2] = {Rgb(52, 34, 26), Rgb(62, 42, 30)}, line = Rgb(150, 112, 56);
+  const C fill[2] = {Rgb(52, 34, 26), Rgb(62, 42, 30)}, line = Rgb(124, 92, 50);
   b.cv.Shade(
       [=](Vec2 px) {
         const Vec2 p = px / s / size;
