@@ -35,7 +35,8 @@ void BackgroundPainter::Sparkles(int count, Vec2 from, Vec2 to, float rMin, floa
     const Color tone = c.WithAlpha(Random(aMin, aMax));
     if (Misses(at.y / s, (r / s) * (1 + std::max(glow, 1.0f))))
       continue;
-    if (glow > 0)
+    // Only the larger lights carry a halo; on the small ones it would not show.
+    if (glow > 0 && r >= L(2.5f))
       cv.Glow(Circle(at, r * 0.6f), tone.WithAlpha(tone.a * 0.45f), r * glow);
     cv.Draw(Circle(at, r), tone, std::max(1.0f, r * 0.5f));
   }

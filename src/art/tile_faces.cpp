@@ -230,26 +230,31 @@ PictureRef DrawTileFace(int kind) {
   const Sdf gloss = Circle({C.x - 10, C.y - 22}, 26);
   Canvas cv(96, 96);
   // One distance a pixel serves every layer: a soft shadow, the dark outline, the lit fill and a
-  // gloss on the upper left.
-  cv.Shade([&](Vec2 p) {
-    const float d = figure(p);
-    float r = 0, g = 0, b = 0, a = 0;
-    auto over = [&](Color c, float alpha) {
-      r = c.r * alpha + r * (1 - alpha);
-      g = c.g * alpha + g * (1 - alpha);
-      b = c.b * alpha + b * (1 - alpha);
-      a = alpha + a * (1 - alpha);
-    };
-    const float shadow = d <= 0 ? 1 : std::max(0.0f, 1 - d / 4);
-    if (shadow <= 0)
-      return Color::Clear();
-    over(pal.dark, 0.3f * shadow * shadow);
-    over(pal.dark, std::clamp(0.5f - d, 0.0f, 1.0f));
-    const Color fill = engine::Lerp(pal.light, pal.base, std::clamp(p.y / 80.0f, 0.0f, 1.0f));
-    over(fill, std::clamp(0.5f - (d + 3.5f), 0.0f, 1.0f));
-    over(Color::White(), 0.45f * std::clamp(0.5f - std::max(d + 8, gloss(p)) / 2, 0.0f, 1.0f));
-    return a > 0 ? Color(r / a, g / a, b / a, a) : Color::Clear();
-  });
+  // gloss on the upper left. Drawn as the figure grown by the shadow's reach, so the painter
+  // passes over the empty corners; within that reach the layers are laid on a clear ground.
+  const Sdf reach = [&figure](Vec2 p) { return figure(p) - 4.5f; };
+  cv.Draw(
+      reach,
+      [&](Vec2 p) {
+        const float d = figure(p);
+        float r = 0, g = 0, b = 0, a = 0;
+        auto over = [&](Color c, float alpha) {
+          r = c.r * alpha + r * (1 - alpha);
+          g = c.g * alpha + g * (1 - alpha);
+          b = c.b * alpha + b * (1 - alpha);
+          a = alpha + a * (1 - alpha);
+        };
+        const float shadow = d <= 0 ? 1 : std::max(0.0f, 1 - d / 4);
+        if (shadow <= 0)
+          return Color::Clear();
+        over(pal.dark, 0.3f * shadow * shadow);
+        over(pal.dark, std::clamp(0.5f - d, 0.0f, 1.0f));
+        const Color fill = engine::Lerp(pal.light, pal.base, std::clamp(p.y / 80.0f, 0.0f, 1.0f));
+        over(fill, std::clamp(0.5f - (d + 3.5f), 0.0f, 1.0f));
+        over(Color::White(), 0.45f * std::clamp(0.5f - std::max(d + 8, gloss(p)) / 2, 0.0f, 1.0f));
+        return a > 0 ? Color(r / a, g / a, b / a, a) : Color::Clear();
+      },
+      1.0f);
   return cv.ToPicture("face-" + std::to_string(kind));
 }
 
