@@ -102,6 +102,21 @@ float ContrastRatio(float a, float b) {
   return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
 }
 
+std::vector<float> LuminancesIn(const engine::Picture& p, engine::Rect area) {
+  const float k = p.width / 1080.0f;
+  const int x0 = std::max(0, int((540 + area.x - area.width / 2) * k));
+  const int x1 = std::min(p.width, int((540 + area.x + area.width / 2) * k));
+  const int y0 = std::max(0, int((960 - area.y - area.height / 2) * k));
+  const int y1 = std::min(p.height, int((960 - area.y + area.height / 2) * k));
+  std::vector<float> out;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* s = p.At(x, y);
+      out.push_back(Luminance({ToLinear(s[0]), ToLinear(s[1]), ToLinear(s[2]), 1}));
+    }
+  return out;
+}
+
 float Grey(const std::array<float, 4>& p) {
   return 0.2126f * ToSrgb(p[0]) + 0.7152f * ToSrgb(p[1]) + 0.0722f * ToSrgb(p[2]);
 }

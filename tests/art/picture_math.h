@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/picture.h"
 
 namespace pairpath::art::testing {
@@ -31,6 +32,9 @@ LinearImage Simulate(const LinearImage& image, Vision vision);
 // Relative luminance of a linear pixel (sRGB primaries), and the contrast ratio of two.
 float Luminance(const std::array<float, 4>& px);
 float ContrastRatio(float luminanceA, float luminanceB);
+// The relative luminance of every pixel of a picture within an area of the design (centre and
+// size in design units, y up; the picture spans the 1080 × 1920 design area).
+std::vector<float> LuminancesIn(const engine::Picture& p, engine::Rect designArea);
 // The lightness a grey-scale rendering shows (luma of the encoded values, 0..1).
 float Grey(const std::array<float, 4>& px);
 
