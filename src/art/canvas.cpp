@@ -114,9 +114,13 @@ void Canvas::Shade(const std::function<Color(Vec2)>& colour, float periodX) {
       p[2] = c.b * c.a;
       p[3] = c.a;
     }
-    // A pattern that repeats across the row is painted once and copied.
-    for (int x = computed; x < w_; ++x)
-      std::copy_n(row + (x - period) * 4, 4, row + x * 4);
+    // A pattern that repeats across the row is painted once and copied, in doubling runs.
+    for (int done = computed; done < w_;) {
+      const int run = std::min(done, w_ - done) / period * period;
+      const int n = run > 0 ? run : w_ - done;
+      std::copy_n(row, size_t(n) * 4, row + size_t(done) * 4);
+      done += n;
+    }
   }
 }
 

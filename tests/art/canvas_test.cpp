@@ -75,5 +75,20 @@ TEST(Canvas, BandsJoinIntoTheWholePicture) {
   EXPECT_EQ(banded, expected->rgba);
 }
 
+// A pattern painted once a period and copied along the row is the pattern painted everywhere.
+TEST(Canvas, ARepeatingPatternIsCopiedTrueAlongTheRow) {
+  auto stripes = [](Vec2 p) {
+    const float u = std::fmod(p.x, 24.0f) / 24, v = p.y / 100;
+    return Color(u, v, u * v, 1);
+  };
+  for (int width : {200, 247, 24, 23}) {
+    Canvas plain(width, 30), repeated(width, 30);
+    plain.Shade(stripes);
+    repeated.Shade(stripes, 24);
+    EXPECT_EQ(plain.ToPicture("plain", true)->rgba, repeated.ToPicture("repeated", true)->rgba)
+        << "width " << width;
+  }
+}
+
 }  // namespace
 }  // namespace pairpath::art
