@@ -175,15 +175,22 @@ void AuroraCurtains(BackgroundPainter& b) {
   const float s = b.s;
   const int width = b.cv.Width();
   std::vector<std::array<float, 3>> edges(width), rays(width);
+  std::vector<float> top(width, 1e9f), bottom(width, -1e9f);  // the lit rows of each column
   for (int x = 0; x < width; ++x) {
     const float dx = (x + 0.5f) / s;
     for (int k = 0; k < 3; ++k) {
       edges[x][k] =
           1000 + k * 90 + 60 * std::sin(dx * 0.006f + k * 2.1f) + 24 * std::sin(dx * 0.021f + k);
       rays[x][k] = (0.75f + 0.25f * std::sin(dx * 0.09f + k * 5)) * (0.5f - k * 0.12f);
+      top[x] = std::min(top[x], edges[x][k] - (260 - k * 40));
+      bottom[x] = std::max(bottom[x], edges[x][k] + 0.15f * (260 - k * 40));
     }
   }
-  Sdf band = RoundedBox(b.P(540, 965), {b.L(560), b.L(340)}, 0);
+  // Only the lit rows are painted; the edges' slope stays below 1.4, hence the factor.
+  Sdf band = [&](Vec2 px) {
+    const int column = std::clamp(int(px.x), 0, width - 1);
+    return std::max(top[column] * s - px.y, px.y - bottom[column] * s) * 0.7f;
+  };
   b.cv.Draw(
       band,
       [&](Vec2 px) {
