@@ -28,10 +28,6 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<Transfer*>(user)->stop.stop_requested() ? 1 : 0;
-}
-
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -49,21 +45,51 @@ void HttpExchange::InitLibrary() {
 HttpExchange::HttpExchange(std::chrono::milliseconds connectTimeout,
                            std::chrono::milliseconds totalTimeout, std::size_t maxResponseBytes)
     : curl_(nullptr),
+      multi_(nullptr),
       connectTimeout_(connectTimeout),
       totalTimeout_(totalTimeout),
       maxResponseBytes_(maxResponseBytes) {
   InitLibrary();
   curl_ = curl_easy_init();
+  multi_ = curl_multi_init();
 }
 
 HttpExchange::~HttpExchange() {
   if (curl_ != nullptr)
     curl_easy_cleanup(curl_);
+  if (multi_ != nullptr)
+    curl_multi_cleanup(multi_);
+}
+
+int HttpExchange::Run(std::stop_token stop) {
+  // A stop request wakes the wait below from whichever thread makes it.
+  std::stop_callback wake(stop, [this] { curl_multi_wakeup(multi_); });
+  if (curl_multi_add_handle(multi_, curl_) != CURLM_OK)
+    return CURLE_OUT_OF_MEMORY;
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  int running = 1;
+  while (!stop.stop_requested()) {
+    if (curl_multi_perform(multi_, &running) != CURLM_OK)
+      break;
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl_)
+          result = message->data.result;
+      }
+      break;
+    }
+    // The timeouts are the handle's own; this only bounds one wait.
+    if (curl_multi_poll(multi_, nullptr, 0, 1000, nullptr) != CURLM_OK)
+      break;
+  }
+  curl_multi_remove_handle(multi_, curl_);
+  return result;
 }
 
 HttpResponse HttpExchange::Perform(const HttpRequest& request, std::stop_token stop) {
   HttpResponse response;
-  if (curl_ == nullptr) {
+  if (curl_ == nullptr || multi_ == nullptr) {
     response.error = "the network library could not start";
     return response;
   }
@@ -104,9 +130,6 @@ HttpResponse HttpExchange::Perform(const HttpRequest& request, std::stop_token s
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes_));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnData);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
   if (request.method == "GET") {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -117,12 +140,11 @@ HttpResponse HttpExchange::Perform(const HttpRequest& request, std::stop_token s
       curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
 
-  CURLcode code = curl_easy_perform(c);
+  auto code = static_cast<CURLcode>(Run(stop));
   // The handle must not keep pointers into this frame.
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
 
   if (code == CURLE_OK) {
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
@@ -133,6 +155,8 @@ HttpResponse HttpExchange::Perform(const HttpRequest& request, std::stop_token s
     response.error = "the backend's answer is larger than allowed";
   else if (code == CURLE_ABORTED_BY_CALLBACK)
     response.error = "the request was stopped";
+  else if (code == CURLE_OUT_OF_MEMORY)
+    response.error = "out of memory";
   else if (code == CURLE_OPERATION_TIMEDOUT)
     response.error = "the backend did not answer in time";
   else

@@ -157,7 +157,7 @@ TEST(ParseRestTransport, StoppingTheClientEndsTheRequestUnderWay) {
   const auto start = std::chrono::steady_clock::now();
   client.reset();
   const std::chrono::duration<double> stopping = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(stopping.count(), 1.5);
+  EXPECT_LT(stopping.count(), 0.5);
   installation.Queue()->Drain();
   EXPECT_FALSE(first.done);
   EXPECT_FALSE(queued.done);

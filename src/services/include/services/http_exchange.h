@@ -6,6 +6,7 @@
 #include <vector>
 
 typedef void CURL;
+typedef void CURLM;
 
 namespace pairpath::services {
 
@@ -36,14 +37,17 @@ class HttpExchange {
   HttpExchange(const HttpExchange&) = delete;
   HttpExchange& operator=(const HttpExchange&) = delete;
 
-  // Returns early with an error once `stop` is requested.
+  // Returns at once with an error when `stop` is requested, even while waiting for the network.
   HttpResponse Perform(const HttpRequest& request, std::stop_token stop);
 
   // libcurl's global set-up, once per process, before any thread uses it.
   static void InitLibrary();
 
  private:
+  int Run(std::stop_token stop);  // a CURLcode
+
   CURL* curl_;
+  CURLM* multi_;  // waits on the sockets, and can be woken by a stop request from another thread
   std::chrono::milliseconds connectTimeout_;
   std::chrono::milliseconds totalTimeout_;
   std::size_t maxResponseBytes_;
