@@ -25,6 +25,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 bash scripts/backend.sh start "$work/backend" >"$work/backend.env" 2>"$work/backend.log" || {
   cat "$work/backend.log" >&2
@@ -33,14 +34,19 @@ bash scripts/backend.sh start "$work/backend" >"$work/backend.env" 2>"$work/back
 # shellcheck disable=SC1091
 source "$work/backend.env"
 
-node tests/backend/canned_server.mjs >"$work/canned.port" &
+# A self-signed certificate, which the client must refuse.
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 \
+  -addext subjectAltName=IP:127.0.0.1 -keyout "$work/tls.key" -out "$work/tls.crt" 2>/dev/null
+node tests/backend/canned_server.mjs "$work/tls.key" "$work/tls.crt" >"$work/canned.port" &
 canned_pid=$!
 for _ in $(seq 1 50); do
   [ -s "$work/canned.port" ] && break
   sleep 0.1
 done
 [ -s "$work/canned.port" ] || { echo "backend test: the canned server did not start" >&2; exit 1; }
-export PAIRPATH_TEST_CANNED_URL="http://127.0.0.1:$(cat "$work/canned.port")"
+read -r canned_port canned_tls_port <"$work/canned.port"
+export PAIRPATH_TEST_CANNED_URL="http://127.0.0.1:$canned_port"
+export PAIRPATH_TEST_CANNED_TLS_URL="https://127.0.0.1:$canned_tls_port"
 # A port with nothing listening: the backend that is down.
 down_port="$(node -e 'const s = require("net").createServer();
                       s.listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });')"

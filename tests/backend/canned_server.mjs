@@ -7,8 +7,12 @@
 //   badid     results and created ids that are not [A-Za-z0-9]+
 //   deep      "results" nested 30000 arrays deep
 // GET /_requests lists every request seen (method, url, headers); DELETE /_requests forgets them.
-// Prints the port on stdout once listening; stops on SIGTERM or after 10 minutes.
+// With a key and certificate file (arguments 1 and 2) the same answers are also served over https,
+// with that self-signed certificate. Prints "PORT" or "PORT TLS-PORT" once listening; stops on
+// SIGTERM or after 10 minutes.
+import { readFileSync } from 'node:fs';
 import http from 'node:http';
+import https from 'node:https';
 
 const requests = [];
 
@@ -51,7 +55,7 @@ function answer(kind, req, res) {
   }
 }
 
-const server = http.createServer((req, res) => {
+function handle(req, res) {
   if (req.url === '/_requests') {
     if (req.method === 'DELETE') requests.length = 0;
     return send(res, 200, requests);
@@ -62,8 +66,18 @@ const server = http.createServer((req, res) => {
     requests.push({ method: req.method, url: req.url, headers: req.headers, body });
     answer(req.url.split('/')[1], req, res);
   });
-});
+}
 
-server.listen(0, '127.0.0.1', () => console.log(server.address().port));
+function listen(server) {
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server.address().port)));
+}
+
+const ports = [await listen(http.createServer(handle))];
+const [keyFile, certFile] = process.argv.slice(2);
+if (keyFile && certFile) {
+  const options = { key: readFileSync(keyFile), cert: readFileSync(certFile) };
+  ports.push(await listen(https.createServer(options, handle)));
+}
+console.log(ports.join(' '));
 process.on('SIGTERM', () => process.exit(0));
 setTimeout(() => process.exit(0), 10 * 60 * 1000).unref();

@@ -104,6 +104,20 @@ TEST(ParseRestTransport, AnswersThatCannotBeUsedEndInAnError) {
   EXPECT_EQ(okRequests, 2);
 }
 
+TEST(ParseRestTransport, AServerWhoseCertificateCannotBeVerifiedIsNotSpokenTo) {
+  Installation installation;
+  CannedRequests("DELETE");
+  auto client = ClientFor(Env("PAIRPATH_TEST_CANNED_TLS_URL") + "/ok", kAppId, kClientKey,
+                          installation.Queue());
+  ASSERT_FALSE(client->ConfigError());
+  Outcome outcome;
+  Find(*client, outcome);
+  ASSERT_TRUE(installation.RunFramesUntil([&] { return outcome.done; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(outcome.error);
+  EXPECT_THAT(*outcome.error, HasSubstr("certificate"));
+  EXPECT_TRUE(CannedRequests().empty());
+}
+
 TEST(ParseRestTransport, KeysGoOnlyInHeadersAndRequestsKeepCallOrder) {
   Installation installation;
   CannedRequests("DELETE");
