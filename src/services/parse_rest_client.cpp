@@ -70,9 +70,10 @@ HttpRequest ParseRestClient::MakeRequest(std::string method, std::string url,
   request.url = std::move(url);
   request.body = std::move(body);
   request.loopback = endpoint_.loopback;
+  // "Expect:" drops the 100-continue round trip before a body.
   request.headers = {"X-Parse-Application-Id: " + config_.appId,
                      "X-Parse-Client-Key: " + config_.clientKey, "Content-Type: application/json",
-                     "Accept: application/json"};
+                     "Accept: application/json", "Expect:"};
   return request;
 }
 
