@@ -3,6 +3,7 @@
 # scripts/backend.sh) and a misbehaving HTTP server, runs the backend tests and the developer
 # tool's send-log against them, checks that no key reached a log, and stops every server again,
 # also when a test fails. Run by scripts/test.sh; PAIRPATH_SKIP_BACKEND_TEST=1 leaves it out.
+# Usage: scripts/test-backend.sh [preset]   (release by default; asan runs the sanitizer build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -12,9 +13,13 @@ if [ "${PAIRPATH_SKIP_BACKEND_TEST:-}" = 1 ]; then
 fi
 started=$(date +%s)
 
-bash scripts/build.sh release --target backend_tests pairpath-dev >/dev/null
-tests="$root/build/release/tests/backend/backend_tests"
-dev="$root/build/release/tools/pairpath-dev/pairpath-dev"
+preset="${1:-release}"
+bash scripts/build.sh "$preset" --target backend_tests pairpath-dev >/dev/null
+tests="$root/build/$preset/tests/backend/backend_tests"
+dev="$root/build/$preset/tools/pairpath-dev/pairpath-dev"
+if [ "$preset" = asan ]; then
+  export LSAN_OPTIONS="suppressions=$root/cmake/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
+fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/pairpath-backend-test.XXXXXX")"
 chmod 755 "$work"
