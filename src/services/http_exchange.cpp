@@ -14,7 +14,6 @@ struct Transfer {
   std::string* body;
   std::size_t limit;
   bool overflow = false;
-  std::stop_token stop;
 };
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
@@ -108,7 +107,7 @@ HttpResponse HttpExchange::Perform(const HttpRequest& request, std::stop_token s
     headers.reset(grown);
   }
 
-  Transfer transfer{&response.body, maxResponseBytes_, false, stop};
+  Transfer transfer{&response.body, maxResponseBytes_, false};
   char errorText[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -145,6 +144,7 @@ HttpResponse HttpExchange::Perform(const HttpRequest& request, std::stop_token s
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+  curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
 
   if (code == CURLE_OK) {
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
