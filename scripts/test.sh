@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every quality gate, one line each: formatting, the release suite built with warnings as errors,
-# the sanitizer suite (the benchmarks are built once, in release), then the bounded fuzz runs.
-# Stops at the first gate that fails.
+# the sanitizer suite (the benchmarks are built once, in release), the bounded fuzz runs, then the
+# play log against a real backend. Stops at the first gate that fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,3 +10,4 @@ bash scripts/check-format.sh
 bash scripts/test-preset.sh release -DPAIRPATH_WERROR=ON
 bash scripts/test-preset.sh asan -DPAIRPATH_WERROR=ON -DPAIRPATH_BENCHMARKS=OFF
 bash scripts/test-fuzz.sh
+bash scripts/test-backend.sh
