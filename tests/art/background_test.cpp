@@ -36,7 +36,8 @@ TEST_P(EachBackground, TheBoardStandsOutAndTheGroundStaysCalm) {
   ASSERT_EQ(bg->width, kBackgroundWidth);
   ASSERT_EQ(bg->height, kBackgroundHeight);
   const auto lum = testing::LuminancesIn(*bg, kBoard);
-  const auto& body = testing::FromPicture(*TileBody()).At(60, 70);
+  const auto body =
+      testing::FromPicture(*TileBody()).At(60, 70);  // a copy: the image is a temporary
   const float mean = Mean(lum);
   EXPECT_GE(testing::ContrastRatio(testing::Luminance(body), mean), 3.0f)
       << BackgroundName(GetParam(), false);
