@@ -1,6 +1,8 @@
 #include "scenes/app_tour.h"
 
+#include "app/main_manager.h"
 #include "app/save_data.h"
+#include "scenes/game_probe.h"
 #include "stages/game_mode.h"
 
 namespace pairpath::scenes {
@@ -15,6 +17,112 @@ std::function<bool(engine::Driver&, std::string&)> LoadStep(std::string scene) {
 }
 
 namespace {
+using Action = std::function<bool(engine::Driver&, std::string&)>;
+
+// --- the game screen ---
+
+MyGameManager* Game(engine::Driver& d, std::string& error) {
+  MyGameManager* game = FindGame(d.GetWorld());
+  if (!game || !game->gameUtil)
+    error = "no game board on screen";
+  return game && game->gameUtil ? game : nullptr;
+}
+
+bool TapTile(engine::Driver& d, const MyGameManager& game, Posi p, std::string& error) {
+  if (d.Tap(TilePath(game, p)))
+    return true;
+  error = d.LastError();
+  return false;
+}
+
+// Stage 1 of a mode, from the stage list as a player opens it, in normal mode.
+Action StartStage(GameMode mode) {
+  return [mode](engine::Driver&, std::string& error) {
+    if (!MainManager::instance) {
+      error = "no app manager";
+      return false;
+    }
+    CurrentSelection().gameMode = mode;
+    MainManager::instance->GameStart(0, false);
+    return true;
+  };
+}
+
+bool SelectFirstPairOrigin(engine::Driver& d, std::string& error) {
+  MyGameManager* game = Game(d, error);
+  const auto pair = game ? FirstPair(*game) : std::nullopt;
+  if (!pair) {
+    error = "no pair to erase";
+    return false;
+  }
+  return TapTile(d, *game, pair->origin, error);
+}
+
+// Taps the partner of the selected tile.
+bool TapPartner(engine::Driver& d, std::string& error) {
+  MyGameManager* game = Game(d, error);
+  if (!game || !game->nowOrigin) {
+    error = "nothing selected";
+    return false;
+  }
+  const Posi from = game->nowOrigin->posi();
+  for (const EraseSearchResult& r : game->gameUtil->SearchErasePosiAll()) {
+    if (r.origin == from)
+      return TapTile(d, *game, r.target, error);
+    if (r.target == from)
+      return TapTile(d, *game, r.origin, error);
+  }
+  error = "the selected tile has no partner";
+  return false;
+}
+
+bool TapBlockedPair(engine::Driver& d, std::string& error) {
+  MyGameManager* game = Game(d, error);
+  const auto pair = game ? BlockedPair(*game) : std::nullopt;
+  if (!pair) {
+    error = "no two equal tiles without a path";
+    return false;
+  }
+  if (!TapTile(d, *game, pair->first, error))
+    return false;
+  d.Advance(0.4f);
+  return TapTile(d, *game, pair->second, error);
+}
+
+// Erases pairs by taps until count are gone, the way a player would.
+Action ErasePairs(int count) {
+  return [count](engine::Driver& d, std::string& error) {
+    for (int i = 0; i < count; ++i) {
+      MyGameManager* game = Game(d, error);
+      const auto pair = game ? FirstPair(*game) : std::nullopt;
+      if (!pair)
+        break;
+      if (!TapTile(d, *game, pair->origin, error))
+        return false;
+      d.Advance(0.3f);
+      if (!TapTile(d, *game, pair->target, error))
+        return false;
+      d.Advance(0.7f);
+    }
+    return true;
+  };
+}
+
+void GameSteps(std::vector<TourStep>& steps) {
+  const std::string board = "Canvas/Board";
+  steps.push_back({"game-6x6", "start", StartStage(GameMode::normal66), 1.6f, "Game", board});
+  steps.push_back({"game-6x6", "selected", SelectFirstPairOrigin, 0.4f, "Game", board});
+  // Mid-way through the vanish, with the red path still drawn.
+  steps.push_back({"game-6x6", "erase-path", TapPartner, 0.25f, "Game", board});
+  steps.push_back({"game-6x6", "undo", TapStep("Canvas/Controls/Undo"), 1.0f, "Game", board});
+  steps.push_back({"game-6x6", "wrong-pair", TapBlockedPair, 0.5f, "Game", board});
+  steps.push_back({"game-6x6", "mid-play", ErasePairs(6), 0.2f, "Game", board});
+  steps.push_back({"game-8x8", "start", StartStage(GameMode::normal88), 1.6f, "Game", board});
+  steps.push_back({"game-8x8", "mid-play", ErasePairs(10), 0.2f, "Game", board});
+  steps.push_back({"game-block", "start", StartStage(GameMode::block77), 1.6f, "Game", board});
+  steps.push_back({"game-block", "mid-play", ErasePairs(8), 0.2f, "Game", board});
+}
+
 // A player some way into the game, so the menus show every stage state: 23 stages of the 6×6 mode
 // done (every fifth given up), the 24th open, and a few of the 8×8 mode.
 bool SeedProgress(engine::Driver&, std::string&) {
@@ -43,10 +151,12 @@ void AppSteps(std::vector<TourStep>& steps) {
                    "Canvas/Grid/Button19"});
   steps.push_back({"stages", "previous-page", TapStep("Canvas/Pager/Prev"), 2.6f, "StageSelect",
                    "Canvas/Grid/Button19"});
+  steps.push_back({"game", "help", TapStep("Canvas/Grid/Button3"), 1.6f, "Game", "Canvas/Help"});
   steps.push_back(
-      {"game", "start", TapStep("Canvas/Grid/Button3"), 1.6f, "Game", "Canvas/BackToStages"});
-  steps.push_back({"stages", "back", TapStep("Canvas/BackToStages"), 3.0f, "StageSelect",
-                   "Canvas/Grid/Button0"});
+      {"game", "answer-mode", TapStep("Canvas/Help/Box/Close"), 0.3f, "Game", "Canvas/Board"});
+  steps.push_back(
+      {"stages", "back", TapStep("Canvas/Back"), 3.0f, "StageSelect", "Canvas/Grid/Button0"});
+  GameSteps(steps);
 }
 
 }  // namespace pairpath::scenes

@@ -10,7 +10,7 @@ void BuildAppBoot(engine::Node* root);
 void BuildTitle(engine::Node* root);
 void BuildStageTypeSelect(engine::Node* root);
 void BuildStageSelect(engine::Node* root);
-void BuildGamePlaceholder(engine::Node* root);
+void BuildGame(engine::Node* root);
 
 // Registers them: the boot scene at build index 0, the others by name.
 void RegisterAppScenes(engine::SceneManager& scenes);

@@ -1,0 +1,82 @@
+// The clear flow with its reward, and the screen's navigation.
+#include <string>
+#include <vector>
+
+#include "app/build_settings.h"
+#include "app/main_manager.h"
+#include "app/save_data.h"
+#include "engine/device.h"
+#include "engine/world.h"
+#include "game/my_game_manager.h"
+#include "stages/game_mode.h"
+#include "stages/stage_data.h"
+
+namespace pairpath {
+
+namespace {
+constexpr int32_t kClearReward = 10;
+}
+
+void MyGameManager::Clear() {
+  isClear = true;
+  const int32_t s = CurrentSelection().nowSelectStage;
+  if (SaveData::GetStageState(s + 1) == StageState::Lock)
+    SaveData::SetStageState(s + 1, StageState::Select);
+  if (SaveData::GetStageState(s) == StageState::Select) {
+    SaveData::SetStageState(s, StageState::PerfectClear);
+    if (clearGetTicketRoot)
+      clearGetTicketRoot->SetActive(true);
+    if (clearGetTicketNum)
+      clearGetTicketNum->text = "+" + std::to_string(kClearReward);
+    SaveData::SetHaveTicket(SaveData::HaveTicket() + kClearReward);
+  }
+  StartSequence(ClearEffect());
+}
+
+engine::Sequence MyGameManager::ClearEffect() {
+  std::vector<BlockObje*> blocks;
+  for (const auto& row : blockObjes)
+    for (auto it = row.rbegin(); it != row.rend(); ++it)
+      if (*it && (*it)->type() == GameUtil::Block)
+        blocks.push_back(*it);
+  if (!blocks.empty()) {
+    // Shared by all blocks: the first to finish ends the wait.
+    auto waiting = std::make_shared<bool>(true);
+    for (BlockObje* b : blocks)
+      b->Anime("Erase", [b, waiting] {
+        b->SetInfo(GameUtil::Empty);
+        *waiting = false;
+      });
+    co_await engine::WaitWhile([waiting] { return *waiting; });
+    co_await engine::NextFrame();
+  } else {
+    co_await engine::NextFrame();
+  }
+  CallSe(1);
+  if (clearObje)
+    clearObje->SetActive(true);
+  if (SaveData::IsFirstClear()) {
+    SaveData::SetIsFirstClear(false);
+    if (reviewDialog)
+      reviewDialog->SetActive(true);
+  }
+}
+
+void MyGameManager::GoNextStage() {
+  if ((!isClear && !AnswerMode) || SceneChanging() || !MainManager::instance)
+    return;
+  const int32_t n = CurrentSelection().nowSelectStage + 1;
+  const std::vector<std::string>* table = StageData::Data();
+  if (!table || n >= static_cast<int32_t>(table->size()))
+    return;
+  MainManager::instance->GameStart(n, SaveData::GetStageState(n) != StageState::Select);
+}
+
+void MyGameManager::Review() {
+  const std::string url = BuildSettings::StorePageUrl();
+  if (url.empty())
+    return;
+  world().GetDevice().OpenURL(url);
+}
+
+}  // namespace pairpath
