@@ -2,11 +2,13 @@
 
 #include <exception>
 
+#include "app/data_store_client_factory.h"
 #include "app/save_data.h"
 #include "app/sound_manager.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/world.h"
+#include "services/ncmb_manager.h"
 #include "stages/answer_text.h"
 #include "stages/debug_log.h"
 #include "stages/stage_data.h"
@@ -50,6 +52,7 @@ void MainManager::Awake() {
   }
   SaveData::SetHaveBackGround(0, true);
   LoadAnswers();
+  services::NCMBManager::SetClient(MakeDataStoreClient());
 }
 
 void MainManager::OnDestroy() {
@@ -57,6 +60,8 @@ void MainManager::OnDestroy() {
     return;
   instance = nullptr;
   world().Scenes().sceneLoaded.Disconnect(sceneListener_);
+  // Its completions would arrive in a world that has gone.
+  services::NCMBManager::SetClient(nullptr);
 }
 
 void MainManager::LoadAnswers() {
