@@ -384,7 +384,8 @@ std::string MyGameManager::GetHierarchyPath(const engine::Node* self) {
   if (!self)
     return "";
   std::string path = self->Name();
-  for (const engine::Node* n = self->Parent(); n; n = n->Parent())
+  // The scene's own root is no object of the scene and has no name.
+  for (const engine::Node* n = self->Parent(); n && n->Parent(); n = n->Parent())
     path = n->Name() + (n->ActiveSelf() ? "(active)" : "(nonActive)") + "/" + path;
   return path;
 }

@@ -6,8 +6,10 @@
 #include "app/main_manager.h"
 #include "app/save_data.h"
 #include "engine/device.h"
+#include "engine/settings.h"
 #include "engine/world.h"
 #include "game/my_game_manager.h"
+#include "services/ncmb_manager.h"
 #include "stages/game_mode.h"
 #include "stages/stage_data.h"
 
@@ -23,13 +25,23 @@ void MyGameManager::Clear() {
   if (SaveData::GetStageState(s + 1) == StageState::Lock)
     SaveData::SetStageState(s + 1, StageState::Select);
   if (SaveData::GetStageState(s) == StageState::Select) {
-    SaveData::SetStageState(s, StageState::PerfectClear);
+    {
+      // The solve and its reward reach the disk together or not at all.
+      engine::Settings::Batch batch(SaveData::Store());
+      SaveData::SetStageState(s, StageState::PerfectClear);
+      SaveData::SetHaveTicket(SaveData::HaveTicket() + kClearReward);
+    }
+    services::NCMBManager::SendLog(ClearRecord(useHint, s), true, true);
     if (clearGetTicketRoot)
       clearGetTicketRoot->SetActive(true);
     if (clearGetTicketNum)
       clearGetTicketNum->text = "+" + std::to_string(kClearReward);
-    SaveData::SetHaveTicket(SaveData::HaveTicket() + kClearReward);
   }
+  // Nothing is left to give up once the stage is solved.
+  if (giveUpButton)
+    giveUpButton->SetActive(false);
+  if (giveUpDialog)
+    giveUpDialog->SetActive(false);
   StartSequence(ClearEffect());
 }
 
@@ -60,6 +72,10 @@ engine::Sequence MyGameManager::ClearEffect() {
     if (reviewDialog)
       reviewDialog->SetActive(true);
   }
+}
+
+std::string MyGameManager::ClearRecord(bool useHint, int32_t stage) {
+  return MainManager::GetTypeTag() + (useHint ? "H" : "C") + std::to_string(stage);
 }
 
 void MyGameManager::GoNextStage() {

@@ -9,6 +9,7 @@
 #include "app/save_data.h"
 #include "engine/log.h"
 #include "game/my_game_manager.h"
+#include "services/ncmb_manager.h"
 #include "solver/create_stage_util.h"
 #include "stages/game_mode.h"
 #include "stages/stage_data.h"
@@ -40,6 +41,9 @@ void MyGameManager::HintUpdate() {
     if (noEraseDialog)
       noEraseDialog->SetActive(true);
   } else {
+    // An undo that opens the board again takes the panel away: it never needs its own close.
+    if (noEraseDialog)
+      noEraseDialog->SetActive(false);
     for (const EraseSearchResult& r : pairs) {
       for (Posi p : {r.origin, r.target}) {
         if (BlockObje* b = ViewAt(p)) {
@@ -160,6 +164,7 @@ void MyGameManager::GiveUp() {
   SaveData::SetStageState(s, StageState::AnswerClear);
   if (SaveData::GetStageState(s + 1) == StageState::Lock)
     SaveData::SetStageState(s + 1, StageState::Select);
+  services::NCMBManager::SendLog(GiveUpRecord(useHint, s), true, true);
   MainManager::instance->GameStart(s, true);
 }
 

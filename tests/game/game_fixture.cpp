@@ -4,6 +4,7 @@
 #include "art/sounds.h"
 #include "engine/settings.h"
 #include "scenes/game_probe.h"
+#include "services/ncmb_manager.h"
 
 namespace pairpath::testing {
 
@@ -11,9 +12,20 @@ void GameTest::SetUp() {
   AppTest::SetUp();
 }
 
+void GameTest::BootWithBackend() {
+  Boot();
+  backend = std::make_shared<InMemoryDataStore>(app->World().MainThread());
+  services::NCMBManager::SetClient(backend);
+}
+
+void GameTest::TearDown() {
+  services::NCMBManager::SetClient(nullptr);
+  AppTest::TearDown();
+}
+
 void GameTest::OpenBoard(const std::string& source, bool answer, GameMode mode, int32_t stage) {
   if (!MainManager::instance)
-    Boot();
+    BootWithBackend();
   if (helpSeen)
     SaveData::Store().SetInt("HELPKEY", 1);
   CurrentSelection().gameMode = mode;
@@ -25,7 +37,7 @@ void GameTest::OpenBoard(const std::string& source, bool answer, GameMode mode, 
 
 void GameTest::OpenStage(GameMode mode, int32_t stage, bool answer) {
   if (!MainManager::instance)
-    Boot();
+    BootWithBackend();
   if (helpSeen)
     SaveData::Store().SetInt("HELPKEY", 1);
   CurrentSelection().gameMode = mode;
@@ -59,6 +71,20 @@ int GameTest::Plays(const std::string& clip) {
 
 int GameTest::EraseSounds() {
   return Plays(art::EraseSound()->name);
+}
+
+void GameTest::ErasePair(Posi a, Posi b) {
+  ASSERT_TRUE(TapTile(a)) << driver().LastError();
+  Settle();
+  ASSERT_TRUE(TapTile(b)) << driver().LastError();
+  Settle();
+}
+
+std::string GameTest::StageLog() {
+  for (int i = 0; i < 100 && services::NCMBManager::Pending() > 0; ++i)
+    app->Step(1);
+  const auto records = backend->Objects("StageClear");
+  return records.empty() ? "" : records.front().Get("Stage");
 }
 
 void GameTest::Language(const char* lang) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app_fixture.h"
 #include "board/posi.h"
 #include "game/my_game_manager.h"
+#include "in_memory_data_store.h"
 
 namespace pairpath::testing {
 
@@ -23,6 +25,20 @@ inline constexpr const char* kTwoPairs = "4|4|0,0,0,0,0,1,1,0,0,2,2,0,0,0,0,0";
 inline constexpr const char* kWithBlock = "4|5|0,0,0,0,0,0,1,1,-1,0,0,-1,0,0,0,0,0,0,0,0";
 // Nothing left to erase.
 inline constexpr const char* kEmpty = "3|3|0,0,0,0,0,0,0,0,0";
+// Stuck from the start: every pair needs three bends.
+//   1 2
+//   2 1
+inline constexpr const char* kStuck = "4|4|0,0,0,0,0,1,2,0,0,2,1,0,0,0,0,0";
+// Only the 3s can go; after them the rest is stuck.
+//   1 2 3
+//   2 1 3
+inline constexpr const char* kStuckAfterThrees = "4|5|0,0,0,0,0,0,1,2,3,0,0,2,1,3,0,0,0,0,0,0";
+// The 2 at (2,2) can go with the 2 above it now, and taking it away opens the 1s beside it.
+//   5 2 6 5
+//   1 2 1 7
+//   7 3 3 6
+inline constexpr const char* kOpening =
+    "5|6|0,0,0,0,0,0,0,5,2,6,5,0,0,1,2,1,7,0,0,7,3,3,6,0,0,0,0,0,0,0";
 }  // namespace boards
 
 // The app booted, with the game screen open on a chosen board. The help panel counts as seen
@@ -30,6 +46,9 @@ inline constexpr const char* kEmpty = "3|3|0,0,0,0,0,0,0,0,0";
 class GameTest : public AppTest {
  protected:
   void SetUp() override;
+  void TearDown() override;
+  // Boot with the play log on an in-memory backend.
+  void BootWithBackend();
 
   // Opens the board as the app manager would after GameStart, and waits until the fade is over.
   void OpenBoard(const std::string& source, bool answer = false, GameMode mode = GameMode::normal66,
@@ -46,8 +65,13 @@ class GameTest : public AppTest {
   int Plays(const std::string& clip);
   int EraseSounds();
   void Language(const char* lang);
+  // Erases the pair by tapping both tiles and lets it finish.
+  void ErasePair(Posi a, Posi b);
+  // The "Stage" field of the play-log record, once every send has finished.
+  std::string StageLog();
 
   bool helpSeen = true;
+  std::shared_ptr<InMemoryDataStore> backend;
 };
 
 }  // namespace pairpath::testing
