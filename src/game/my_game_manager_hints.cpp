@@ -201,26 +201,32 @@ void MyGameManager::Search() {
   StartSequence(SearchSequence(gameUtil->ToString()));
 }
 
-engine::Sequence MyGameManager::SearchSequence(std::string position) {
-  co_await engine::Wait(0.2f);
-  bool succeeded = false;
-  int64_t c = 0, d = 0;
+MyGameManager::SearchOutcome MyGameManager::RunSearch(const std::string& position) {
+  SearchOutcome out;
   try {
     GameUtil copy(position);
     std::vector<EraseSearchResult> nowRoot;
     HashDictionary hashDictionary;
     ClearSearchResultRoot root;
     CreateStageUtil::ClearSearch(copy, nowRoot, hashDictionary, root);
-    succeeded = root.IsActive();
-    c = root.clearStatus.clearCount;
-    d = root.NonClearCount();
+    out.succeeded = root.IsActive();
+    out.clearCount = root.clearStatus.clearCount;
+    out.nonClearCount = root.NonClearCount();
   } catch (const std::exception& e) {
     engine::Log::Debugf("search failed: {}", e.what());
+    out = {};
   }
+  return out;
+}
+
+engine::Sequence MyGameManager::SearchSequence(std::string position) {
+  // Long enough for the busy indicator to be drawn before this frame blocks.
+  co_await engine::Wait(0.2f);
+  const SearchOutcome found = RunSearch(position);
   if (searchLoading)
     searchLoading->SetActive(false);
   if (searchResultText)
-    searchResultText->text = SearchText(succeeded, c, d);
+    searchResultText->text = SearchText(found.succeeded, found.clearCount, found.nonClearCount);
   if (searchResultDialog)
     searchResultDialog->SetActive(true);
   searching_ = false;

@@ -3,7 +3,9 @@
 #include "app/main_manager.h"
 #include "app/save_data.h"
 #include "scenes/game_probe.h"
+#include "solver/create_stage_util.h"
 #include "stages/game_mode.h"
+#include "stages/stage_data.h"
 
 namespace pairpath::scenes {
 
@@ -89,6 +91,25 @@ bool TapBlockedPair(engine::Driver& d, std::string& error) {
   return TapTile(d, *game, pair->second, error);
 }
 
+// Taps both tiles of a pair and lets the erase finish.
+bool TapPair(engine::Driver& d, const EraseSearchResult& pair, std::string& error) {
+  MyGameManager* game = Game(d, error);
+  if (!game)
+    return false;
+  const int32_t turn = game->gameUtil->Turn();
+  if (!TapTile(d, *game, pair.origin, error))
+    return false;
+  d.Advance(0.3f);
+  if (!TapTile(d, *game, pair.target, error))
+    return false;
+  d.Advance(0.7f);
+  if (game->gameUtil->Turn() != turn + 1) {
+    error = "the pair " + pair.origin.ToString() + " " + pair.target.ToString() + " did not go";
+    return false;
+  }
+  return true;
+}
+
 // Erases pairs by taps until count are gone, the way a player would.
 Action ErasePairs(int count) {
   return [count](engine::Driver& d, std::string& error) {
@@ -97,12 +118,71 @@ Action ErasePairs(int count) {
       const auto pair = game ? FirstPair(*game) : std::nullopt;
       if (!pair)
         break;
-      if (!TapTile(d, *game, pair->origin, error))
+      if (!TapPair(d, *pair, error))
         return false;
-      d.Advance(0.3f);
-      if (!TapTile(d, *game, pair->target, error))
+    }
+    return true;
+  };
+}
+
+// Plays an erase order that ends with tiles left and nothing to erase.
+bool PlayIntoADeadEnd(engine::Driver& d, std::string& error) {
+  MyGameManager* game = Game(d, error);
+  if (!game)
+    return false;
+  GameUtil copy(game->gameUtil->ToString());
+  std::vector<EraseSearchResult> path;
+  HashDictionary memo;
+  ClearSearchResultRoot root;
+  CreateStageUtil::ClearSearch(copy, path, memo, root);
+  if (root.nonClearRoot.empty()) {
+    error = "this position has no dead end";
+    return false;
+  }
+  for (const EraseSearchResult& pair : root.nonClearRoot[0])
+    if (!TapPair(d, pair, error))
+      return false;
+  return true;
+}
+
+// Taps the stored answer's pairs from the start of the stage.
+bool PlayTheAnswer(engine::Driver& d, std::string& error) {
+  const AnswerTable* table = StageData::AnswerData();
+  const int32_t stage = CurrentSelection().nowSelectStage;
+  if (!table || stage >= static_cast<int32_t>(table->size())) {
+    error = "no stored answer";
+    return false;
+  }
+  for (const EraseSearchResult& pair : (*table)[stage])
+    if (!TapPair(d, pair, error))
+      return false;
+  return true;
+}
+
+// Hint mode on, and a tile selected whose removal opens other pairs: red and blue lines.
+bool HintWithLines(engine::Driver& d, std::string& error) {
+  MyGameManager* game = Game(d, error);
+  if (!game || !d.Tap("Canvas/Controls/Hint")) {
+    error = error.empty() ? d.LastError() : error;
+    return false;
+  }
+  d.Advance(0.5f);
+  GameUtil copy(game->gameUtil->ToString());
+  for (const EraseSearchResult& pair : game->gameUtil->SearchErasePosiAll()) {
+    const Posi p[] = {pair.origin};
+    if (!copy.DifferenceSearch(p).empty())
+      return TapTile(d, *game, pair.origin, error);
+  }
+  error = "no tile whose removal opens a pair";
+  return false;
+}
+
+Action Sequence(std::vector<Action> actions, float gap) {
+  return [actions, gap](engine::Driver& d, std::string& error) {
+    for (const Action& a : actions) {
+      if (!a(d, error))
         return false;
-      d.Advance(0.7f);
+      d.Advance(gap);
     }
     return true;
   };
@@ -110,17 +190,38 @@ Action ErasePairs(int count) {
 
 void GameSteps(std::vector<TourStep>& steps) {
   const std::string board = "Canvas/Board";
-  steps.push_back({"game-6x6", "start", StartStage(GameMode::normal66), 1.6f, "Game", board});
+  const float fades = 1.6f;
+  steps.push_back({"game-6x6", "start", StartStage(GameMode::normal66), fades, "Game", board});
   steps.push_back({"game-6x6", "selected", SelectFirstPairOrigin, 0.4f, "Game", board});
   // Mid-way through the vanish, with the red path still drawn.
   steps.push_back({"game-6x6", "erase-path", TapPartner, 0.25f, "Game", board});
   steps.push_back({"game-6x6", "undo", TapStep("Canvas/Controls/Undo"), 1.0f, "Game", board});
   steps.push_back({"game-6x6", "wrong-pair", TapBlockedPair, 0.5f, "Game", board});
+  steps.push_back({"game-6x6", "hint", HintWithLines, 0.5f, "Game", board});
   steps.push_back({"game-6x6", "mid-play", ErasePairs(6), 0.2f, "Game", board});
-  steps.push_back({"game-8x8", "start", StartStage(GameMode::normal88), 1.6f, "Game", board});
+  // Hint mode is still on from the step before.
+  steps.push_back({"game-6x6", "no-erase", PlayIntoADeadEnd, 0.3f, "Game", "Canvas/NoErase"});
+  steps.push_back({"game-6x6", "give-up", TapStep("Canvas/Controls/Normal/GiveUp"), 0.3f, "Game",
+                   "Canvas/GiveUpDialog"});
+  steps.push_back({"game-6x6", "answer", TapStep("Canvas/GiveUpDialog/Box/Yes"), fades, "Game",
+                   "Canvas/Controls/AnswerMode"});
+  steps.push_back({"game-6x6", "search-yes", TapStep("Canvas/Controls/AnswerMode/Search"), 0.5f,
+                   "Game", "Canvas/SearchResult"});
+  steps.push_back({"game-6x6", "search-no",
+                   Sequence({TapStep("Canvas/SearchResult/Box/Close"), PlayIntoADeadEnd,
+                             TapStep("Canvas/Controls/AnswerMode/Search")},
+                            0.2f),
+                   0.3f, "Game", "Canvas/SearchResult"});
+  steps.push_back({"game-8x8", "start", StartStage(GameMode::normal88), fades, "Game", board});
   steps.push_back({"game-8x8", "mid-play", ErasePairs(10), 0.2f, "Game", board});
-  steps.push_back({"game-block", "start", StartStage(GameMode::block77), 1.6f, "Game", board});
+  steps.push_back({"game-block", "start", StartStage(GameMode::block77), fades, "Game", board});
   steps.push_back({"game-block", "mid-play", ErasePairs(8), 0.2f, "Game", board});
+  // The first clear of the install asks for a review; the next picture shows what is under it.
+  steps.push_back({"game-block", "review",
+                   Sequence({TapStep("Canvas/Controls/Restart"), PlayTheAnswer}, fades), 1.5f,
+                   "Game", "Canvas/ReviewDialog"});
+  steps.push_back({"game-block", "clear", TapStep("Canvas/ReviewDialog/Box/Close"), 0.3f, "Game",
+                   "Canvas/Reward"});
 }
 
 // A player some way into the game, so the menus show every stage state: 23 stages of the 6×6 mode

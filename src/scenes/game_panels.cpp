@@ -35,13 +35,13 @@ struct PanelWords {
   Words giveUpYes{"あきらめる", "Give up"};
   Words giveUpNo{"つづける", "Keep playing"};
   Words searching{"しらべています…", "Searching…"};
-  Words searchTitle{"この盤面は?", "This position"};
   Words clear{"クリア!", "Cleared!"};
   Words next{"つぎのステージ", "Next stage"};
   Words list{"ステージ一覧", "Stage list"};
   Words ticket{"チケットをもらいました", "You got tickets"};
   Words reviewTitle{"はじめてのクリア、おめでとう!", "Your first clear, well done!"};
   Words review{"よろしければストアで評価をお願いします。", "Would you rate the game in the store?"};
+  Words enjoy{"この先のステージも楽しんでください。", "Enjoy the stages ahead."};
   Words reviewButton{"評価する", "Rate it"};
 };
 
@@ -86,13 +86,13 @@ Node* AddHelp(Node* canvas, const PanelWords& words) {
   return help;
 }
 
-Node* AddNoErase(Node* canvas, const PanelWords& words, const BoardLayout& layout) {
-  // Over the board only: undo and restart stay in reach while it shows.
-  Node* box = AddBox(canvas, "NoErase", {0, layout.centreY}, {900, 430});
-  engine::Text* title = AddText(box, "Title", words.noErase.Pick(), {0, 120}, {840, 90}, 58);
+Node* AddNoErase(Node* canvas, const PanelWords& words) {
+  // Over the foot of the board only: undo and restart stay in reach while it shows.
+  Node* box = AddBox(canvas, "NoErase", {0, kBoardBottom + 190}, {900, 360});
+  engine::Text* title = AddText(box, "Title", words.noErase.Pick(), {0, 100}, {840, 90}, 56);
   title->bold = true;
-  AddText(box, "Text", words.noEraseHint.Pick(), {0, 20}, {840, 80}, 44, menu::kSoftInk);
-  AddCloseButton(box, box, words, {0, -120});
+  AddText(box, "Text", words.noEraseHint.Pick(), {0, 10}, {840, 80}, 44, menu::kSoftInk);
+  AddCloseButton(box, box, words, {0, -100});
   box->SetActive(false);
   return box;
 }
@@ -180,12 +180,14 @@ Node* AddReview(Node* canvas, MyGameManager* manager, const PanelWords& words) {
   Node* box = nullptr;
   Node* dialog = AddModal(canvas, "ReviewDialog", {940, 640}, box);
   AddText(box, "Title", words.reviewTitle.Pick(), {0, 200}, {860, 100}, 52)->bold = true;
-  AddText(box, "Text", words.review.Pick(), {0, 70}, {820, 120}, 44, menu::kSoftInk);
+  // With no store address in this build there is nothing to rate: no button that could only fail.
+  const bool store = !BuildSettings::StorePageUrl().empty();
+  AddText(box, "Text", (store ? words.review : words.enjoy).Pick(), {0, 70}, {820, 120}, 44,
+          menu::kSoftInk);
   Node* rate = AddButton(box, "Rate", words.reviewButton.jap, words.reviewButton.other,
                          {-220, -180}, {400, 150}, menu::kButton, [manager] { manager->Review(); })
                    ->node();
-  // With no store address in this build the button could only fail.
-  if (BuildSettings::StorePageUrl().empty()) {
+  if (!store) {
     rate->SetActive(false);
     AddCloseButton(box, dialog, words, {0, -180});
   } else {
@@ -198,7 +200,7 @@ Node* AddReview(Node* canvas, MyGameManager* manager, const PanelWords& words) {
 
 void AddGamePanels(Node* canvas, MyGameManager* manager, const BoardLayout& layout) {
   const PanelWords words;
-  manager->noEraseDialog = AddNoErase(canvas, words, layout);
+  manager->noEraseDialog = AddNoErase(canvas, words);
   manager->clearObje = AddClearBanner(canvas, manager, words, layout);
   manager->clearGetTicketRoot = AddReward(canvas, manager, words, layout);
   manager->searchResultDialog = AddSearchResult(canvas, manager, words);

@@ -222,7 +222,7 @@ void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
   manager->hintText->bold = true;
 
   Node* normal = Place(zone, "Normal", {0, 0}, {1080, 10});
-  AddControl(normal, "Help", words.help, {-kControlStep, kRow2Y}, menu::kPlain, [manager] {
+  AddControl(normal, "Help", words.help, {-kControlStep / 2, kRow2Y}, menu::kPlain, [manager] {
     manager->CallSe(0);
     manager->helpDialog->SetActive(true);
   });

@@ -128,7 +128,15 @@ class MyGameManager : public engine::Component {
   // The record texts of the play log, e.g. "MC4", "BH0", "SG12", "MHG3".
   static std::string ClearRecord(bool useHint, int32_t stage);
   static std::string GiveUpRecord(bool useHint, int32_t stage);
-  // The search result panel's text for a finished search; nullopt counts as failed.
+  // What the solvability search found from a position (a stage string).
+  struct SearchOutcome {
+    bool succeeded = false;  // nothing failed and the search stayed within its limits
+    int64_t clearCount = 0;
+    int64_t nonClearCount = 0;
+  };
+  // Runs on a board of its own built from the text; a failure counts as a failed search.
+  static SearchOutcome RunSearch(const std::string& position);
+  // The search result panel's text; a failed search gives the one failure line.
   static std::string SearchText(bool succeeded, int64_t clearCount, int64_t nonClearCount);
 
   bool IsSearching() const { return searching_; }
