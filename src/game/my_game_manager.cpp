@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "services/add_mob_banner.h"
 #include "stages/game_mode.h"
 
 namespace pairpath {
@@ -67,6 +68,9 @@ void MyGameManager::StartUp() {
       searchButton->SetActive(true);
   }
   HintLayoutUpdate();
+  // Loads while the stage is played, for the end of the clear sequence.
+  if (!AnswerMode && MainManager::instance && MainManager::instance->addMobBanner)
+    MainManager::instance->addMobBanner->RequestInterstitial();
 }
 
 engine::Sequence MyGameManager::ReturnToStageSelect() {

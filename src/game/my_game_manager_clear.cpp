@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "game/my_game_manager.h"
+#include "services/add_mob_banner.h"
 #include "services/ncmb_manager.h"
 #include "stages/game_mode.h"
 #include "stages/stage_data.h"
@@ -71,6 +72,8 @@ engine::Sequence MyGameManager::ClearEffect() {
     SaveData::SetIsFirstClear(false);
     if (reviewDialog)
       reviewDialog->SetActive(true);
+  } else if (MainManager::instance && MainManager::instance->addMobBanner) {
+    MainManager::instance->addMobBanner->interstitialShow();
   }
 }
 

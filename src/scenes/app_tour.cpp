@@ -2,6 +2,7 @@
 
 #include "app/main_manager.h"
 #include "app/save_data.h"
+#include "scenes/advert_tour.h"
 #include "scenes/game_probe.h"
 #include "solver/create_stage_util.h"
 #include "stages/game_mode.h"
@@ -257,6 +258,8 @@ void AppSteps(std::vector<TourStep>& steps) {
       {"game", "answer-mode", TapStep("Canvas/Help/Box/Close"), 0.3f, "Game", "Canvas/Board"});
   steps.push_back(
       {"stages", "back", TapStep("Canvas/Back"), 3.0f, "StageSelect", "Canvas/Grid/Button0"});
+  // Adverts: the banner strip, the interstitial and its close control.
+  AdvertSteps(steps);
   GameSteps(steps);
 }
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "app/load_main_starter.h"
 #include "app/localize_text.h"
+#include "app/save_data.h"
 #include "art/menu_pictures.h"
 #include "art/pictures.h"
 #include "engine/animator.h"
@@ -248,11 +250,22 @@ void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
              [manager] { manager->GoNextStage(); });
   manager->answerModeObje = {answer};
 }
+// Like a menu's canvas, but at full size: the game's own layout already keeps the advert strip
+// free, and the board needs every unit of the width.
+Node* AddGameCanvas(Node* root) {
+  root->AddChild("Starter")->Add<LoadMainStarter>();
+  AddCamera(root);
+  Node* canvas = root->AddChild("Canvas");
+  canvas->size = {1080, 1920};
+  AddImage(canvas, "Background", art::Background(SaveData::SelectHaveBackGround()), {0, 0},
+           {1080, 1920});
+  return canvas;
+}
 }  // namespace
 
 void BuildGame(Node* root) {
   const GameWords words;
-  Node* canvas = AddMenuCanvas(root);
+  Node* canvas = AddGameCanvas(root);
   auto* manager = canvas->Add<MyGameManager>();
   const BoardLayout layout = LayoutForStage(MyGameManager::StageSource);
   AddBoard(canvas, manager, layout);

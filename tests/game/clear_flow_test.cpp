@@ -4,7 +4,9 @@
 #include "art/sounds.h"
 #include "engine/settings.h"
 #include "game_fixture.h"
+#include "services/add_mob_banner.h"
 #include "services/ncmb_manager.h"
+#include "services/reachability.h"
 
 namespace pairpath::testing {
 namespace {
@@ -118,6 +120,23 @@ TEST_F(ClearFlowTest, TheReviewPanelShowsOnTheFirstClearOfTheInstallOnly) {
   ErasePair({2, 1}, {2, 2});
   EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
   EXPECT_FALSE(driver().IsActive("Canvas/ReviewDialog"));
+}
+
+TEST_F(ClearFlowTest, LaterClearsShowTheInterstitialRequestedAtTheStart) {
+  services::OverrideReachability(engine::Reachability::ViaLocalAreaNetwork);
+  BootWithBackend();
+  SaveData::SetIsFirstClear(false);
+  services::AddMobBanner* ads = MainManager::instance->addMobBanner;
+  ASSERT_NE(ads, nullptr);
+  ads->interstitial.reset();
+  OpenBoard(boards::kTwoPairs);
+  ASSERT_NE(ads->interstitial, nullptr);
+  ErasePair({1, 1}, {1, 2});
+  ErasePair({2, 1}, {2, 2});
+  EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+  EXPECT_FALSE(driver().IsActive("Canvas/ReviewDialog"));
+  EXPECT_TRUE(driver().IsActive("MainManager/Adverts/Interstitial"));
+  services::OverrideReachability(std::nullopt);
 }
 
 TEST_F(ClearFlowTest, NextStage) {
