@@ -111,17 +111,22 @@ bool TapPair(engine::Driver& d, const EraseSearchResult& pair, std::string& erro
   return true;
 }
 
-// Erases pairs by taps until count are gone, the way a player would.
+// The next count steps of the stored answer, by taps (a greedy order soon runs into a dead end
+// on the larger boards).
 Action ErasePairs(int count) {
   return [count](engine::Driver& d, std::string& error) {
-    for (int i = 0; i < count; ++i) {
-      MyGameManager* game = Game(d, error);
-      const auto pair = game ? FirstPair(*game) : std::nullopt;
-      if (!pair)
-        break;
-      if (!TapPair(d, *pair, error))
-        return false;
+    MyGameManager* game = Game(d, error);
+    const AnswerTable* table = StageData::AnswerData();
+    const int32_t stage = CurrentSelection().nowSelectStage;
+    if (!game || !table || stage >= static_cast<int32_t>(table->size())) {
+      error = error.empty() ? "no stored answer" : error;
+      return false;
     }
+    const AnswerSequence& steps = (*table)[stage];
+    const size_t from = static_cast<size_t>(game->gameUtil->Turn());
+    for (size_t k = from; k < steps.size() && k < from + count; ++k)
+      if (!TapPair(d, steps[k], error))
+        return false;
     return true;
   };
 }

@@ -229,19 +229,23 @@ void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
     manager->helpDialog->SetActive(true);
   });
   manager->giveUpButton =
-      AddControl(normal, "GiveUp", words.giveUp, {0, kRow2Y}, kGiveUp, [manager] {
+      AddControl(normal, "GiveUp", words.giveUp, {kControlStep / 2, kRow2Y}, kGiveUp, [manager] {
+        manager->CallSe(0);
         manager->AskGiveUp();
       })->node();
   manager->normalModeObje = {normal};
 
   Node* answer = Place(zone, "AnswerMode", {0, 0}, {1080, 10});
-  engine::Button* show =
-      AddControl(answer, "ShowAnswer", {"かくす", "Hide"}, {-kControlStep, kRow2Y}, kAnswer,
-                 [manager] { manager->ChengeAnswerView(); });
+  engine::Button* show = AddControl(answer, "ShowAnswer", {"かくす", "Hide"},
+                                    {-kControlStep, kRow2Y}, kAnswer, [manager] {
+                                      manager->CallSe(0);
+                                      manager->ChengeAnswerView();
+                                    });
   Node* showLabel = show->node()->Find("Label");
   showLabel->Get<LocalizeText>()->SetEnabled(false);
   manager->answerButtonText = showLabel->Get<engine::Text>();
   Node* search = AddControl(answer, "Search", words.search, {0, kRow2Y}, kSearch, [manager] {
+                   manager->CallSe(0);
                    manager->Search();
                  })->node();
   search->SetActive(false);
@@ -250,6 +254,7 @@ void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
              [manager] { manager->GoNextStage(); });
   manager->answerModeObje = {answer};
 }
+
 // Like a menu's canvas, but at full size: the game's own layout already keeps the advert strip
 // free, and the board needs every unit of the width.
 Node* AddGameCanvas(Node* root) {
