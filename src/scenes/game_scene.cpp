@@ -44,8 +44,10 @@ const Color kGiveUp = Color::Rgb8(255, 170, 170);
 const Color kAnswer = Color::Rgb8(170, 240, 190);
 const Color kSearch = Color::Rgb8(220, 200, 255);
 const Color kFelt = Color(0.06f, 0.09f, 0.22f, 0.42f);
-const Color kEqualGlow = Color::Rgb8(255, 214, 64);
+const Color kEqualGlow = Color(1, 0.78f, 0.2f, 0.5f);
 const Color kDue = Color(1, 0.35f, 0.3f, 0.32f);
+// A raised tile's blue is taken down to this share: a warm, golden tile.
+constexpr float kRaisedBlue = 0.62f;
 
 // Raise, lower, vanish and come back, on the tile's picture only: the tap area stays put.
 void AddTileStates(engine::Animator* anim, BlockObje* block, float lift) {
@@ -56,9 +58,11 @@ void AddTileStates(engine::Animator* anim, BlockObje* block, float lift) {
   anim->defaultState = "Rest";
   Clip up;
   up.length = 0.16f;
+  // Raised and warmed, so the selection reads at a glance on a crowded board.
   up.Add(AnimProp::OffsetY, {{0, 0}, {0.16f, lift}}, Ease::OutQuad)
       .Add(AnimProp::ScaleX, {{0, 1}, {0.16f, 1.08f}}, Ease::OutQuad)
       .Add(AnimProp::ScaleY, {{0, 1}, {0.16f, 1.08f}}, Ease::OutQuad)
+      .Add(AnimProp::TintB, {{0, 1}, {0.16f, kRaisedBlue}})
       .AtEnd(end);
   anim->AddState("HaiUp", up);
   Clip down;
@@ -66,6 +70,7 @@ void AddTileStates(engine::Animator* anim, BlockObje* block, float lift) {
   down.Add(AnimProp::OffsetY, {{0, lift}, {0.14f, 0}}, Ease::InOutQuad)
       .Add(AnimProp::ScaleX, {{0, 1.08f}, {0.14f, 1}})
       .Add(AnimProp::ScaleY, {{0, 1.08f}, {0.14f, 1}})
+      .Add(AnimProp::TintB, {{0, kRaisedBlue}, {0.14f, 1}})
       .AtEnd(end);
   anim->AddState("HaiDown", down);
   Clip erase;
@@ -74,6 +79,7 @@ void AddTileStates(engine::Animator* anim, BlockObje* block, float lift) {
       .Add(AnimProp::ScaleX, {{0, 1.08f}, {0.3f, 1.3f}}, Ease::OutQuad)
       .Add(AnimProp::ScaleY, {{0, 1.08f}, {0.3f, 1.3f}}, Ease::OutQuad)
       .Add(AnimProp::Alpha, {{0, 1}, {0.3f, 0}}, Ease::InQuad)
+      .Add(AnimProp::TintB, {{0, kRaisedBlue}, {0.3f, kRaisedBlue}})
       .AtEnd(end);
   anim->AddState("Erase", erase);
   Clip back;
@@ -82,6 +88,7 @@ void AddTileStates(engine::Animator* anim, BlockObje* block, float lift) {
       .Add(AnimProp::ScaleX, {{0, 1.3f}, {0.26f, 1.08f}}, Ease::OutBack)
       .Add(AnimProp::ScaleY, {{0, 1.3f}, {0.26f, 1.08f}}, Ease::OutBack)
       .Add(AnimProp::Alpha, {{0, 0}, {0.2f, 1}})
+      .Add(AnimProp::TintB, {{0, kRaisedBlue}, {0.26f, kRaisedBlue}})
       .AtEnd(end);
   anim->AddState("Reverse", back);
 }
@@ -108,18 +115,19 @@ BlockObje* MakeTile(Node* parent, const BoardLayout& layout) {
   const Vec2 cell{layout.intervalX, layout.intervalY};
   Node* n = Place(parent, "Hai", {0, 0}, cell);
   auto* block = n->Add<BlockObje>();
-  Node* view = Place(n, "View", {0, 0}, cell);
-  block->animator = view->Add<engine::Animator>();
-  AddTileStates(block->animator, block, layout.intervalY * 0.12f);
-
   const Vec2 body{layout.intervalX * 0.97f, layout.intervalY * 0.97f};
-  Node* glow = Place(view, "Equal", {0, 0}, {body.x * 1.22f, body.y * 1.16f});
-  glow->Add<engine::Image>(art::SoftDot(), kEqualGlow)->raycastTarget = false;
+  // The body carries the animations: its pose moves and fades everything on it, and its tint
+  // warms the body of a raised tile while the face keeps its colours.
+  block->hai = AddPicture(n, "Body", art::TileBody(), {0, 0}, body);
+  Node* view = block->hai->node();
+  block->animator = view->Add<engine::Animator>();
+  AddTileStates(block->animator, block, layout.intervalY * 0.14f);
+  // The equal-kind effect: a pulsing glaze on the body, under the face.
+  Node* glow = Place(view, "Equal", {0, body.y * 0.03f}, body * 0.9f);
+  glow->Add<engine::Image>(art::Panel(), kEqualGlow)->raycastTarget = false;
   block->equalObjeAnimetor = glow->Add<engine::Animator>();
   AddEqualEffect(block->equalObjeAnimetor);
   glow->SetActive(false);
-
-  block->hai = AddPicture(view, "Body", art::TileBody(), {0, 0}, body);
   const float face = layout.intervalX * 0.74f;
   block->image = AddPicture(view, "Face", nullptr, {0, layout.intervalY * 0.035f}, {face, face});
 

@@ -82,6 +82,24 @@ TEST_F(SearchTest, AStuckPositionSaysSo) {
   EXPECT_NE(text.find("クリアできる消し方 <b>0</b>通り"), std::string::npos);
 }
 
+TEST_F(SearchTest, ASearchThatRunsIntoItsLimitShowsTheFailureLine) {
+  // A full 8×8 board whose search stops at the node limit.
+  std::string board;
+  for (uint64_t seed = 1; board.empty() && seed < 300; ++seed) {
+    CreateStageUtil::Seed(seed);
+    const std::string candidate = CreateStageUtil::CreateRandomFullBoard({10, 10}, true).ToString();
+    if (!SearchOf(candidate).IsActive())
+      board = candidate;
+  }
+  ASSERT_FALSE(board.empty());
+  Language("en");
+  OpenBoard(board, true, GameMode::normal88);
+  ASSERT_TRUE(driver().Tap("Canvas/Controls/AnswerMode/Search"));
+  app->Advance(0.3f);
+  EXPECT_EQ(driver().TextOf("Canvas/SearchResult/Box/Plate/Text"), "Error\n");
+  EXPECT_EQ(game()->gameUtil->ToString(), board);
+}
+
 TEST_F(SearchTest, RefusedInNormalModeAndAfterTheClear) {
   OpenBoard(boards::kTwoPairs);
   game()->Search();
