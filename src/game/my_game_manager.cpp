@@ -310,8 +310,10 @@ bool MyGameManager::SceneChanging() const {
 }
 
 void MyGameManager::OnBack() {
-  if (searching_)
+  if (searching_) {
+    CancelSearch();
     return;
+  }
   for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
     if (*it && (*it)->ActiveSelf()) {
       (*it)->SetActive(false);

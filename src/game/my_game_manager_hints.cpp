@@ -198,7 +198,16 @@ void MyGameManager::Search() {
   searching_ = true;
   if (searchLoading)
     searchLoading->SetActive(true);
-  StartSequence(SearchSequence(gameUtil->ToString()));
+  search_ = StartSequence(SearchSequence(gameUtil->ToString()));
+}
+
+void MyGameManager::CancelSearch() {
+  if (!searching_)
+    return;
+  StopSequence(search_);
+  searching_ = false;
+  if (searchLoading)
+    searchLoading->SetActive(false);
 }
 
 MyGameManager::SearchOutcome MyGameManager::RunSearch(const std::string& position) {

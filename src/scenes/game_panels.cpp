@@ -35,6 +35,7 @@ struct PanelWords {
   Words giveUpYes{"あきらめる", "Give up"};
   Words giveUpNo{"つづける", "Keep playing"};
   Words searching{"しらべています…", "Searching…"};
+  Words cancel{"やめる", "Cancel"};
   Words clear{"クリア!", "Cleared!"};
   Words next{"つぎのステージ", "Next stage"};
   Words list{"ステージ一覧", "Stage list"};
@@ -113,10 +114,10 @@ Node* AddGiveUp(Node* canvas, MyGameManager* manager, const PanelWords& words) {
   return dialog;
 }
 
-Node* AddSearchLoading(Node* canvas, const PanelWords& words) {
+Node* AddSearchLoading(Node* canvas, MyGameManager* manager, const PanelWords& words) {
   Node* box = nullptr;
-  Node* loading = AddModal(canvas, "SearchLoading", {700, 360}, box);
-  Node* spinner = Place(box, "Spinner", {0, 60}, {110, 110});
+  Node* loading = AddModal(canvas, "SearchLoading", {700, 520}, box);
+  Node* spinner = Place(box, "Spinner", {0, 150}, {110, 110});
   spinner->Add<engine::Image>(art::Disc(), Color::Rgb8(220, 200, 255))->raycastTarget = false;
   auto* spin = spinner->Add<engine::Animator>();
   Clip pulse;
@@ -125,7 +126,12 @@ Node* AddSearchLoading(Node* canvas, const PanelWords& words) {
   pulse.Add(AnimProp::ScaleX, {{0, 0.6f}, {0.4f, 1}, {0.8f, 0.6f}}, Ease::InOutQuad)
       .Add(AnimProp::ScaleY, {{0, 0.6f}, {0.4f, 1}, {0.8f, 0.6f}}, Ease::InOutQuad);
   spin->AddState("Pulse", pulse);
-  AddText(box, "Text", words.searching.Pick(), {0, -90}, {640, 90}, 50)->bold = true;
+  AddText(box, "Text", words.searching.Pick(), {0, 20}, {640, 90}, 50)->bold = true;
+  AddButton(box, "Close", words.cancel.jap, words.cancel.other, {0, -160}, {360, 140}, kClose,
+            [manager] {
+              CallButtonSE();
+              manager->CancelSearch();
+            });
   return loading;
 }
 
@@ -207,7 +213,7 @@ void AddGamePanels(Node* canvas, MyGameManager* manager, const BoardLayout& layo
   manager->giveUpDialog = AddGiveUp(canvas, manager, words);
   manager->reviewDialog = AddReview(canvas, manager, words);
   manager->helpDialog = AddHelp(canvas, words);
-  manager->searchLoading = AddSearchLoading(canvas, words);
+  manager->searchLoading = AddSearchLoading(canvas, manager, words);
   manager->panels = {manager->noEraseDialog,      manager->clearGetTicketRoot,
                      manager->searchResultDialog, manager->giveUpDialog,
                      manager->reviewDialog,       manager->helpDialog};

@@ -57,8 +57,6 @@ TEST_F(SearchTest, TheBusyIndicatorCoversTheBoardUntilTheResultOfThisPositionSho
   // Neither a second search nor a tile can be reached while it shows.
   EXPECT_FALSE(driver().Tap("Canvas/Controls/AnswerMode/Search"));
   EXPECT_FALSE(TapTile(g->gameUtil->SearchErasePosiAll().front().origin));
-  driver().PressBack();
-  EXPECT_TRUE(driver().IsActive("Canvas/SearchLoading"));
   app->Advance(0.3f);
   EXPECT_FALSE(driver().IsActive("Canvas/SearchLoading"));
   ASSERT_TRUE(driver().IsActive("Canvas/SearchResult"));
@@ -70,6 +68,27 @@ TEST_F(SearchTest, TheBusyIndicatorCoversTheBoardUntilTheResultOfThisPositionSho
   EXPECT_EQ(g->gameUtil->ToString(), before);
   driver().PressBack();
   EXPECT_FALSE(driver().IsActive("Canvas/SearchResult"));
+}
+
+TEST_F(SearchTest, TheBusyIndicatorsCloseControlOrEscDropsTheSearch) {
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Esc" : "close control");
+    OpenStage(GameMode::normal66, 0, true);
+    ASSERT_TRUE(driver().Tap("Canvas/Controls/AnswerMode/Search"));
+    if (byKey)
+      driver().PressBack();
+    else
+      ASSERT_TRUE(driver().Tap("Canvas/SearchLoading/Box/Close"));
+    EXPECT_FALSE(driver().IsActive("Canvas/SearchLoading"));
+    EXPECT_FALSE(game()->IsSearching());
+    app->Advance(0.5f);
+    EXPECT_FALSE(driver().IsActive("Canvas/SearchResult"));
+    EXPECT_EQ(Scene(), "Game");
+    // And the button works again.
+    ASSERT_TRUE(driver().Tap("Canvas/Controls/AnswerMode/Search"));
+    app->Advance(0.3f);
+    EXPECT_TRUE(driver().IsActive("Canvas/SearchResult"));
+  }
 }
 
 TEST_F(SearchTest, AStuckPositionSaysSo) {

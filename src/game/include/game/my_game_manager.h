@@ -89,6 +89,8 @@ class MyGameManager : public engine::Component {
   void Hint();
   void ChengeAnswerView();
   void Search();
+  // The busy indicator's close control: drops the search that has not run yet.
+  void CancelSearch();
   // Opens the confirmation; GiveUp() is its yes.
   void AskGiveUp();
   void GiveUp();
@@ -160,6 +162,7 @@ class MyGameManager : public engine::Component {
 
   int backListener_ = 0;
   bool searching_ = false;
+  engine::SequenceHandle search_;
 };
 
 }  // namespace pairpath
