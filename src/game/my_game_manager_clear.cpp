@@ -1,4 +1,5 @@
 // The clear flow with its reward, and the screen's navigation.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,25 +47,38 @@ void MyGameManager::Clear() {
   StartSequence(ClearEffect());
 }
 
-engine::Sequence MyGameManager::ClearEffect() {
+namespace {
+// Starts "Erase" on every fixed block, rows from 0 and columns from the right; each hides itself
+// at its end. The flag is shared by all of them and cleared by the first to finish; null when
+// there are none.
+std::shared_ptr<bool> EraseBlocks(const std::vector<std::vector<BlockObje*>>& blockObjes) {
   std::vector<BlockObje*> blocks;
   for (const auto& row : blockObjes)
     for (auto it = row.rbegin(); it != row.rend(); ++it)
       if (*it && (*it)->type() == GameUtil::Block)
         blocks.push_back(*it);
-  if (!blocks.empty()) {
-    // Shared by all blocks: the first to finish ends the wait.
-    auto waiting = std::make_shared<bool>(true);
-    for (BlockObje* b : blocks)
-      b->Anime("Erase", [b, waiting] {
-        b->SetInfo(GameUtil::Empty);
-        *waiting = false;
-      });
-    co_await engine::WaitWhile([waiting] { return *waiting; });
-    co_await engine::NextFrame();
-  } else {
-    co_await engine::NextFrame();
+  if (blocks.empty())
+    return nullptr;
+  auto waiting = std::make_shared<bool>(true);
+  for (BlockObje* b : blocks) {
+    b->Anime("Erase", [b, waiting] {
+      b->SetInfo(GameUtil::Empty);
+      *waiting = false;
+    });
   }
+  return waiting;
+}
+}  // namespace
+
+engine::Sequence MyGameManager::ClearEffect() {
+  const std::shared_ptr<bool> waiting = EraseBlocks(blockObjes);
+  if (waiting) {
+    // A named awaiter: this compiler destroys temporaries of a co_await expression twice, which
+    // a captured shared pointer would not survive.
+    auto firstBlockDone = engine::WaitWhile([flag = waiting.get()] { return *flag; });
+    co_await firstBlockDone;
+  }
+  co_await engine::NextFrame();
   CallSe(1);
   if (clearObje)
     clearObje->SetActive(true);
