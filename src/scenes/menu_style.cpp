@@ -1,9 +1,8 @@
 #include "scenes/menu_style.h"
 
+#include "app/back_ground_manager.h"
 #include "app/load_main_starter.h"
 #include "app/localize_text.h"
-#include "app/save_data.h"
-#include "art/pictures.h"
 #include "engine/image.h"
 #include "scenes/ui.h"
 
@@ -22,9 +21,12 @@ Node* AddMenuCanvas(Node* root) {
   AddCamera(root);
   Node* canvas = root->AddChild("Canvas");
   canvas->size = {1080, 1920};
-  AddImage(canvas, "Background", art::Background(SaveData::SelectHaveBackGround()), {0, 0},
-           {1080, 1920});
+  AddBackground(canvas);
   return canvas;
+}
+
+BackGroundManager* AddBackground(Node* canvas) {
+  return BackGroundManager::AttachTo(AddImage(canvas, "Background", nullptr, {0, 0}, {1080, 1920}));
 }
 
 engine::Text* AddScreenTitle(Node* parent, std::string name, std::string text, Vec2 position,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/back_ground_data.h"
 #include "engine/component.h"
 #include "engine/scene_manager.h"
 #include "engine/screen_fade.h"
@@ -33,6 +34,8 @@ class MainManager : public engine::Component {
   float fadeTime = 0.7f;
   // The stored answers, one text per mode in GameMode order.
   std::vector<std::string_view> answerTextResources;
+  // The background table the screens and the shop read.
+  const BackGroundData* backGroundData = nullptr;
 
   static std::string GetTypeTag();
   static std::string GetTypeTag(GameMode mode);

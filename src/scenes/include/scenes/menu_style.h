@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/back_ground_manager.h"
 #include "art/menu_pictures.h"
 #include "engine/button.h"
 #include "engine/math.h"
@@ -33,6 +34,10 @@ inline constexpr float kSmallText = 42;
 // A thumb: about 48 px on that phone.
 inline constexpr float kThumb = 150;
 }  // namespace menu
+
+// The selected background over the whole design area, as the first child of canvas so that
+// everything else draws on it.
+BackGroundManager* AddBackground(engine::Node* canvas);
 
 // The camera, the chosen background and the canvas every menu screen draws on; with a guard that
 // sends a scene opened first back to the boot scene.
