@@ -22,16 +22,39 @@ void Canvas::Fill(Color c) {
 }
 
 void Canvas::VerticalGradient(Color top, Color bottom) {
+  Rows([&](float y) { return engine::Lerp(top, bottom, h_ > 1 ? (y - 0.5f) / (h_ - 1) : 0); });
+}
+
+void Canvas::Rows(const std::function<Color(float)>& rowColor) {
   for (int y = 0; y < h_; ++y) {
-    const Color c = engine::Lerp(top, bottom, h_ > 1 ? float(y) / (h_ - 1) : 0);
-    for (int x = 0; x < w_; ++x) {
-      float* p = &px_[(size_t(y) * w_ + x) * 4];
+    const Color c = rowColor(y + 0.5f);
+    float* p = &px_[size_t(y) * w_ * 4];
+    for (int x = 0; x < w_; ++x, p += 4) {
       p[0] = c.r * c.a;
       p[1] = c.g * c.a;
       p[2] = c.b * c.a;
       p[3] = c.a;
     }
   }
+}
+
+void Canvas::Shade(const std::function<Color(Vec2)>& colour) {
+  for (int y = 0; y < h_; ++y) {
+    float* p = &px_[size_t(y) * w_ * 4];
+    for (int x = 0; x < w_; ++x, p += 4) {
+      const Color c = colour({x + 0.5f, y + 0.5f});
+      p[0] = c.r * c.a;
+      p[1] = c.g * c.a;
+      p[2] = c.b * c.a;
+      p[3] = c.a;
+    }
+  }
+}
+
+void Canvas::Overlay(const std::function<Color(Vec2)>& colour) {
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x)
+      Blend(x, y, colour({x + 0.5f, y + 0.5f}), 1);
 }
 
 void Canvas::Blend(int x, int y, Color c, float coverage) {
@@ -45,26 +68,46 @@ void Canvas::Blend(int x, int y, Color c, float coverage) {
   p[3] = a + p[3] * (1 - a);
 }
 
-void Canvas::Draw(const Sdf& shape, const std::function<Color(Vec2)>& paint, float feather) {
-  for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) {
-      const Vec2 p{x + 0.5f, y + 0.5f};
-      const float d = shape(p);
-      const float cov = std::clamp(0.5f - d / feather, 0.0f, 1.0f);
-      if (cov > 0)
-        Blend(x, y, paint(p), cov);
+// A shape's distance at a block's centre bounds it over the whole block, so most of a large
+// picture is passed over with one call a block instead of one a pixel.
+template <class Each>
+void Canvas::ForBlocks(const Sdf& shape, float reach, Each each) const {
+  constexpr int kBlock = 8;
+  for (int by = 0; by < h_; by += kBlock)
+    for (int bx = 0; bx < w_; bx += kBlock) {
+      const int x1 = std::min(bx + kBlock, w_), y1 = std::min(by + kBlock, h_);
+      const float hw = (x1 - bx) * 0.5f, hh = (y1 - by) * 0.5f;
+      const float d = shape({bx + hw, by + hh});
+      const float radius = std::sqrt(hw * hw + hh * hh) + reach + 0.01f;
+      if (d > radius)
+        continue;
+      each(bx, by, x1, y1, d < -radius);
     }
 }
 
+void Canvas::Draw(const Sdf& shape, const std::function<Color(Vec2)>& paint, float feather) {
+  ForBlocks(shape, feather * 0.5f, [&](int x0, int y0, int x1, int y1, bool inside) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Vec2 p{x + 0.5f, y + 0.5f};
+        const float cov = inside ? 1.0f : std::clamp(0.5f - shape(p) / feather, 0.0f, 1.0f);
+        if (cov > 0)
+          Blend(x, y, paint(p), cov);
+      }
+  });
+}
+
 void Canvas::Glow(const Sdf& shape, Color c, float blur) {
-  for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) {
-      const float d = shape({x + 0.5f, y + 0.5f});
-      float cov = d <= 0 ? 1 : std::max(0.0f, 1 - d / blur);
-      cov = cov * cov;
-      if (cov > 0)
-        Blend(x, y, c, cov);
-    }
+  ForBlocks(shape, blur, [&](int x0, int y0, int x1, int y1, bool inside) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const float d = inside ? 0.0f : shape({x + 0.5f, y + 0.5f});
+        float cov = d <= 0 ? 1 : std::max(0.0f, 1 - d / blur);
+        cov = cov * cov;
+        if (cov > 0)
+          Blend(x, y, c, cov);
+      }
+  });
 }
 
 engine::PictureRef Canvas::ToPicture(std::string name, bool opaque, int border) const {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/picture.h"
@@ -11,7 +12,9 @@ namespace pairpath::art {
 using engine::Color;
 using engine::Vec2;
 
-// Signed distance in pixels: negative inside the shape.
+// Signed distance in pixels: negative inside the shape. It may be a bound rather than the exact
+// distance, but it must not change faster than the distance does (slope at most 1): the painter
+// skips whole blocks of pixels by it.
 using Sdf = std::function<float(Vec2)>;
 
 // A small software painter for procedural pictures: shapes given as distance functions, drawn
@@ -33,11 +36,21 @@ class Canvas {
   // A soft shadow or glow: coverage falls off over `blur` pixels outside the shape.
   void Glow(const Sdf& shape, Color c, float blur);
   void VerticalGradient(Color top, Color bottom);
+  // Sets every pixel of a row to rowColor(y), y at the row's centre in pixels.
+  void Rows(const std::function<Color(float)>& rowColor);
+  // Sets every pixel to colour(p), replacing what is there: patterns and fields of light.
+  void Shade(const std::function<Color(Vec2)>& colour);
+  // Composites colour(p) over every pixel: a veil or a glow that spans the whole picture.
+  void Overlay(const std::function<Color(Vec2)>& colour);
 
   engine::PictureRef ToPicture(std::string name, bool opaque = false, int border = 0) const;
 
  private:
   void Blend(int x, int y, Color c, float coverage);
+  // Calls each(x0, y0, x1, y1, inside) for the blocks of pixels the shape may reach within
+  // `reach` pixels of its edge; inside means the whole block lies deeper than `reach` inside.
+  template <class Each>
+  void ForBlocks(const Sdf& shape, float reach, Each each) const;
   int w_, h_;
   std::vector<float> px_;  // premultiplied RGBA
 };
