@@ -1,10 +1,8 @@
 #include <array>
-#include <string_view>
-
-#include <fmt/format.h>
+#include <string>
 
 #include "app/back_ground_data.h"
-#include "art/pictures.h"
+#include "art/backgrounds.h"
 
 namespace pairpath {
 
@@ -21,18 +19,6 @@ int32_t PriceOf(int32_t id) {
   return kPrices.back() + (id - listed + 1) * kPriceStepAfterTable;
 }
 
-struct Names {
-  std::string_view jap, other;
-};
-constexpr std::array<Names, 6> kNames = {{
-    {"星降る夜", "Starry night"},
-    {"夕焼け", "Sunset glow"},
-    {"若葉", "Fresh leaves"},
-    {"ラベンダー", "Lavender"},
-    {"花びら", "Petals"},
-    {"さざ波", "Ripples"},
-}};
-
 BackGroundData Make() {
   BackGroundData table;
   const int count = art::BackgroundCount();
@@ -41,13 +27,9 @@ BackGroundData Make() {
     d.id = id;
     d.sprite = art::Background(id);
     d.needTicket = PriceOf(id);
-    if (static_cast<size_t>(id) < kNames.size()) {
-      d.nameJp = std::string(kNames[static_cast<size_t>(id)].jap);
-      d.nameNotJp = std::string(kNames[static_cast<size_t>(id)].other);
-    } else {
-      d.nameJp = fmt::format("背景{}", id + 1);
-      d.nameNotJp = fmt::format("Background {}", id + 1);
-    }
+    d.nameJp = std::string(art::BackgroundName(id, true));
+    d.nameNotJp = std::string(art::BackgroundName(id, false));
+    d.thumbnail = art::BackgroundThumbnail(id);
     table.DataList.push_back(std::move(d));
   }
   return table;

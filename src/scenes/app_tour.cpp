@@ -43,7 +43,7 @@ void ShopSteps(std::vector<TourStep>& steps) {
   };
   steps.push_back(
       {"modes", "with-tickets", ownTwoThenBack, 1.6f, "StageTypeSelect", "Canvas/Shop"});
-  steps.push_back({"shop", "list", TapStep("Canvas/Shop"), 1.6f, "Shop", "Canvas/List/Entry5"});
+  steps.push_back({"shop", "list", TapStep("Canvas/Shop"), 1.6f, "Shop", "Canvas/List/Entry12"});
   steps.push_back(
       {"shop", "preview", TapStep("Canvas/List/Entry4/View"), 0.3f, "Shop", "Canvas/Preview"});
   const auto closeThenBuy = [](engine::Driver& d, std::string& error) {

@@ -3,13 +3,14 @@
 #include "app/shop_manager.h"
 #include "art/menu_pictures.h"
 #include "art/pictures.h"
+#include "art/play_pictures.h"
 #include "engine/button.h"
 #include "engine/image.h"
 #include "game/pass_move_manager.h"
 #include "scenes/app_scenes.h"
 #include "scenes/grid_layout.h"
 #include "scenes/menu_style.h"
-#include "scenes/ticket_picture.h"
+#include "scenes/shrink_to_fit.h"
 #include "scenes/ui.h"
 
 namespace pairpath::scenes {
@@ -34,7 +35,10 @@ struct ShopWords {
   Words close{"閉じる", "Close"};
 };
 
-constexpr Vec2 kEntrySize{500, 240};
+// Seven rows of two fit between the balance and the bottom edge, so 13 entries need no scrolling.
+constexpr Vec2 kEntrySize{500, 214};
+constexpr float kListTop = 630;
+constexpr float kListHeight = 1568;
 const Color kInUse = menu::kGold;
 
 engine::Button* AddEntryButton(Node* parent, const std::string& name, const Words& words, Vec2 at,
@@ -50,14 +54,14 @@ engine::Button* AddEntryButton(Node* parent, const std::string& name, const Word
 engine::Text* AddPriceTag(Node* parent, Vec2 at, Node** cover) {
   Node* tag = Place(parent, "Price", at, {210, 64});
   tag->Add<engine::Image>(art::ButtonFace(), menu::kInk);
-  AddImage(tag, "Ticket", TicketPicture(), {-56, 0}, {70, 46})->raycastTarget = false;
+  AddImage(tag, "Ticket", art::TicketPicture(), {-62, 0}, {66, 40})->raycastTarget = false;
   Node* veil = Place(tag, "Cover", {0, 0}, {210, 64});
   veil->Add<engine::Image>(art::ButtonFace(), Color(0.85f, 0.86f, 0.92f, 0.4f))->raycastTarget =
       false;
-  AddImage(veil, "Lock", art::MenuGlyph(art::Glyph::Lock), {-56, 0}, {44, 44}, menu::kInk)
+  AddImage(veil, "Lock", art::MenuGlyph(art::Glyph::Lock), {-62, 0}, {44, 44}, menu::kInk)
       ->raycastTarget = false;
   *cover = veil;
-  engine::Text* count = AddLabel(tag, "Count", "", {34, 2}, {124, 60}, 44, Color::White());
+  engine::Text* count = AddLabel(tag, "Count", "", {38, 2}, {124, 60}, 44, Color::White());
   count->bold = true;
   count->wrap = false;
   return count;
@@ -68,35 +72,38 @@ BackGroundNode* MakeEntry(Node* parent, int number, const ShopWords& words) {
   n->Add<engine::Image>(art::Panel());
   auto* entry = n->Add<BackGroundNode>();
 
-  AddImage(n, "Frame", art::WhitePixel(), {-172, 0}, {128, 222}, menu::kInk)->raycastTarget = false;
-  entry->image = AddImage(n, "Picture", nullptr, {-172, 0}, {120, 214});
+  AddImage(n, "Frame", art::WhitePixel(), {-178, 0}, {120, 208}, menu::kInk)->raycastTarget = false;
+  entry->image = AddImage(n, "Picture", nullptr, {-178, 0}, {112, 200});
   entry->image->node()->Add<engine::Button>([entry] { entry->Preview(); });
 
-  entry->name = AddLabel(n, "Name", "", {72, 78}, {330, 60}, 44, menu::kInk);
+  entry->name = AddLabel(n, "Name", "", {66, 72}, {348, 56}, menu::kSmallText, menu::kInk);
   entry->name->bold = true;
   entry->name->align = HAlign::Left;
   entry->name->wrap = false;
-  entry->ticket = AddPriceTag(n, {12, 14}, &entry->coverObje);
+  auto* fit = entry->name->node()->Add<ShrinkToFit>();
+  fit->text = entry->name;
+  fit->fontSize = menu::kSmallText;
+  entry->ticket = AddPriceTag(n, {12, 12}, &entry->coverObje);
 
   // Only an owned entry can be in use, so both marks live under the owned one.
   entry->haveRoot = Place(n, "Have", {0, 0}, kEntrySize);
-  Node* owned = Place(entry->haveRoot, "Owned", {-124, -86}, {58, 58});
+  Node* owned = Place(entry->haveRoot, "Owned", {-134, -76}, {54, 54});
   owned->Add<engine::Image>(art::Disc(), menu::kCleared)->raycastTarget = false;
   AddImage(owned, "Check", art::MenuGlyph(art::Glyph::Check), {0, 0}, {40, 40}, Color::White())
       ->raycastTarget = false;
-  entry->selectRoot = Place(entry->haveRoot, "InUse", {12, -62}, {200, 104});
+  entry->selectRoot = Place(entry->haveRoot, "InUse", {12, -58}, {200, 92});
   entry->selectRoot->Add<engine::Image>(art::ButtonFace(), kInUse);
   engine::Text* inUse = AddLabel(entry->selectRoot, "Label", words.inUse.Pick(), {0, 4}, {190, 90},
                                  menu::kSmallText, menu::kInk);
   inUse->bold = true;
-  entry->notSelectRoot = AddEntryButton(entry->haveRoot, "Use", words.use, {12, -62}, {200, 104},
+  entry->notSelectRoot = AddEntryButton(entry->haveRoot, "Use", words.use, {12, -58}, {200, 92},
                                         menu::kCleared, [entry] { entry->Select(); })
                              ->node();
   entry->notHaveRoot =
-      AddEntryButton(n, "Buy", words.buy, {12, -62}, {200, 104}, menu::kButton, [entry] {
+      AddEntryButton(n, "Buy", words.buy, {12, -58}, {200, 92}, menu::kButton, [entry] {
         entry->Buy();
       })->node();
-  AddEntryButton(n, "View", words.view, {176, -62}, {120, 104}, Color(1, 1, 1, 0.9f),
+  AddEntryButton(n, "View", words.view, {176, -58}, {120, 92}, Color(1, 1, 1, 0.9f),
                  [entry] { entry->Preview(); });
   return entry;
 }
@@ -106,7 +113,7 @@ void AddBalance(Node* canvas, const ShopWords& words, ShopManager* manager) {
   balance->Add<engine::Image>(art::Panel());
   AddLabel(balance, "Label", words.balance.Pick(), {-120, 2}, {340, 80}, 44, menu::kSoftInk)->wrap =
       false;
-  AddImage(balance, "Ticket", TicketPicture(), {110, 0}, {96, 62})->raycastTarget = false;
+  AddImage(balance, "Ticket", art::TicketPicture(), {110, 0}, {100, 60})->raycastTarget = false;
   manager->haveTicketText = AddLabel(balance, "Count", "", {220, 2}, {130, 90}, 60, menu::kInk);
   manager->haveTicketText->bold = true;
   manager->haveTicketText->wrap = false;
@@ -133,6 +140,10 @@ void AddPurchasePanel(Node* canvas, const ShopWords& words, ShopManager* manager
   manager->buyEndImage->raycastTarget = false;
   manager->buyEndName = AddLabel(panel, "Name", "", {0, -250}, {760, 80}, 56, menu::kInk);
   manager->buyEndName->bold = true;
+  manager->buyEndName->wrap = false;
+  auto* fit = manager->buyEndName->node()->Add<ShrinkToFit>();
+  fit->text = manager->buyEndName;
+  fit->fontSize = 56;
   AddLabel(panel, "Tip", words.boughtTip.Pick(), {0, -340}, {760, 110}, menu::kSmallText,
            menu::kSoftInk);
   AddButton(panel, "Close", words.ok.jap, words.ok.other, {0, -480}, {420, 140}, menu::kButton,
@@ -161,7 +172,7 @@ void AddTicketFlight(Node* canvas, ShopManager* manager) {
   Node* flyers = Place(canvas, "Flyers", {0, 0}, {10, 10});
   auto* pm = flyers->Add<PassMoveManager>();
   pm->nodeTemplate = [](Node* parent) {
-    Node* n = Place(parent, "Ticket", {0, 0}, {150, 98});
+    Node* n = Place(parent, "Ticket", {0, 0}, {150, 90});
     auto* img = n->Add<engine::Image>();
     img->raycastTarget = false;
     auto* node = n->Add<PassMoveNode>();
@@ -169,7 +180,7 @@ void AddTicketFlight(Node* canvas, ShopManager* manager) {
     return node;
   };
   manager->passMoveManager = pm;
-  manager->ticketSprite = TicketPicture();
+  manager->ticketSprite = art::TicketPicture();
 }
 }  // namespace
 
@@ -183,11 +194,11 @@ void BuildShop(Node* root) {
   AddScreenTitle(canvas, "Title", words.title.Pick(), {60, 820}, 76);
   AddBalance(canvas, words, manager);
 
-  Node* list = Place(canvas, "List", {0, 612}, {1080, 1500});
+  Node* list = Place(canvas, "List", {0, kListTop}, {1080, kListHeight});
   auto* grid = list->Add<GridLayout>();
   grid->columns = 2;
-  grid->pitch = {kEntrySize.x + 20, kEntrySize.y + 12};
-  grid->maxHeight = 1500;
+  grid->pitch = {kEntrySize.x + 20, kEntrySize.y + 10};
+  grid->maxHeight = kListHeight;
   manager->content = list;
   manager->nodeTemplate = [list](Node* parent) {
     return MakeEntry(parent, static_cast<int>(list->ChildCount()), ShopWords{});

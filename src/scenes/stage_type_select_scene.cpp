@@ -5,11 +5,11 @@
 #include "app/stage_type_select_manager.h"
 #include "art/menu_pictures.h"
 #include "art/pictures.h"
+#include "art/play_pictures.h"
 #include "engine/image.h"
 #include "engine/world.h"
 #include "scenes/app_scenes.h"
 #include "scenes/menu_style.h"
-#include "scenes/ticket_picture.h"
 #include "scenes/ui.h"
 #include "stages/stage_data.h"
 
@@ -125,7 +125,7 @@ void BuildStageTypeSelect(Node* root) {
   label->Get<engine::Text>()->fontSize = 54;
   Node* tickets = Place(shop->node(), "Tickets", {270, 4}, {220, 100});
   tickets->Add<engine::Image>(art::ButtonFace(), menu::kInk);
-  AddImage(tickets, "Ticket", TicketPicture(), {-54, 0}, {84, 54})->raycastTarget = false;
+  AddImage(tickets, "Ticket", art::TicketPicture(), {-54, 0}, {84, 50})->raycastTarget = false;
   manager->haveTicketText = AddLabel(tickets, "Count", "", {46, 2}, {120, 90}, 50, Color::White());
   manager->haveTicketText->bold = true;
   manager->haveTicketText->wrap = false;

@@ -19,6 +19,8 @@ class BackGroundData {
     int32_t needTicket = 0;
     std::string nameJp;
     std::string nameNotJp;
+    // The picture at the size of a list entry; the list shows `sprite` when there is none.
+    engine::PictureRef thumbnail;
 
     // By the device language.
     const std::string& GetName() const;
