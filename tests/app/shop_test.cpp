@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_manager.h"
@@ -181,6 +182,17 @@ TEST_F(ShopTest, LeavingAfterAChangeSendsTheShopRecordOnce) {
     EXPECT_EQ(Scene(), "StageTypeSelect");
     EXPECT_EQ(ShopRecord(), c.record);
     EXPECT_EQ(backend->saves, c.record.empty() ? 0 : 1);
+  }
+}
+
+TEST_F(ShopTest, EntryNamesFollowTheDeviceLanguage) {
+  SetBalance(0);
+  for (const auto& [locale, name] :
+       {std::pair{"ja_JP.UTF-8", "背景2"}, {"en_US.UTF-8", "Background 2"}}) {
+    app->World().GetDevice().SetLanguageOverride(locale);
+    Open();
+    EXPECT_EQ(driver().TextOf(EntryPath(2) + "/Name"), name) << locale;
+    EXPECT_EQ(table.DataList[2].GetName(), name) << locale;
   }
 }
 
