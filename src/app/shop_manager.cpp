@@ -1,6 +1,5 @@
 #include "app/shop_manager.h"
 
-#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
@@ -118,18 +117,7 @@ void ShopManager::Buy(const BackGroundData::Data& data) {
     buyEndName->text = data.GetName();
   if (buyEndObject)
     buyEndObject->SetActive(true);
-  FlyTicket();
   changed = true;
-}
-
-void ShopManager::FlyTicket() {
-  if (!passMoveManager || !ticketSprite || !haveTicketText)
-    return;
-  const engine::Vec2 from = haveTicketText->node()->WorldPosition();
-  const engine::Vec2 to = buyEndImage ? buyEndImage->node()->WorldPosition() : engine::Vec2{};
-  // Up and over in an arc, then down onto the picture.
-  const engine::Vec2 high{(from.x + to.x) / 2 - 160, std::max(from.y, to.y) + 80};
-  passMoveManager->SetUp(ticketSprite, from, {high, to}, nullptr);
 }
 
 void ShopManager::Select(const BackGroundData::Data& data) {

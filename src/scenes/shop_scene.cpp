@@ -11,6 +11,7 @@
 #include "scenes/grid_layout.h"
 #include "scenes/menu_style.h"
 #include "scenes/shrink_to_fit.h"
+#include "scenes/ticket_flight.h"
 #include "scenes/ui.h"
 
 namespace pairpath::scenes {
@@ -129,7 +130,7 @@ Node* AddDimmer(Node* canvas, const std::string& name, Color color) {
 }
 
 void AddPurchasePanel(Node* canvas, const ShopWords& words, ShopManager* manager) {
-  Node* dim = AddDimmer(canvas, "BuyEnd", Color(0.03f, 0.04f, 0.12f, 0.6f));
+  Node* dim = AddDimmer(canvas, "BuyEnd", Color(0.03f, 0.04f, 0.12f, 0.7f));
   Node* panel = Place(dim, "Panel", {0, 20}, {820, 1180});
   panel->Add<engine::Image>(art::Panel());
   AddLabel(panel, "Heading", words.bought.Pick(), {0, 480}, {760, 110}, 76, menu::kInk)->bold =
@@ -179,8 +180,11 @@ void AddTicketFlight(Node* canvas, ShopManager* manager) {
     node->image = img;
     return node;
   };
-  manager->passMoveManager = pm;
-  manager->ticketSprite = art::TicketPicture();
+  auto* flight = manager->buyEndObject->Add<TicketFlight>();
+  flight->passMoveManager = pm;
+  flight->sprite = art::TicketPicture();
+  flight->from = manager->haveTicketText->node();
+  flight->to = manager->buyEndImage->node();
 }
 }  // namespace
 

@@ -9,11 +9,9 @@
 #include "engine/component.h"
 #include "engine/image.h"
 #include "engine/node.h"
-#include "engine/picture.h"
 #include "engine/template.h"
 #include "engine/text.h"
 #include "game/object_pool.h"
-#include "game/pass_move_manager.h"
 
 namespace pairpath {
 
@@ -37,9 +35,6 @@ class ShopManager : public engine::Component {
   // The purchase panel shows what was bought; both may be left empty.
   engine::Image* buyEndImage = nullptr;
   engine::Text* buyEndName = nullptr;
-  // The reward moment of a purchase: a ticket flies from the balance to buyEndImage.
-  PassMoveManager* passMoveManager = nullptr;
-  engine::PictureRef ticketSprite;
 
   void Buy(const BackGroundData::Data& data);
   void Select(const BackGroundData::Data& data);
@@ -58,7 +53,6 @@ class ShopManager : public engine::Component {
   int32_t GetProgress() const;
   void UpdateLayout();
   void SendLog();
-  void FlyTicket();
   const BackGroundData* Table() const;
   // While the screen fades out (or is about to), a press would act on a screen already left.
   bool Leaving() const;
