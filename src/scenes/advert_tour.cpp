@@ -1,5 +1,8 @@
 #include "scenes/advert_tour.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/main_manager.h"
 #include "services/reachability.h"
 
@@ -21,8 +24,16 @@ bool ShowInterstitial(engine::Driver& d, std::string& error) {
     return false;
   }
   ads->RequestInterstitial();
-  d.Step(2);
+  // Its card is painted on the client's worker; a few frames of real time are enough.
+  for (int i = 0; i < 2000 && !ads->interstitial->IsLoaded(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    d.Step(1);
+  }
   ads->interstitialShow();
+  if (!ads->interstitial->IsLoaded() && !d.IsActive("MainManager/Adverts/Interstitial")) {
+    error = "the interstitial did not load";
+    return false;
+  }
   return true;
 }
 

@@ -96,10 +96,10 @@ void BuildInterstitial(Node* layer, AdvertViews* views) {
 
 }  // namespace
 
-void AdvertViews::ShowBanner(OwnAdvert advert) {
+void AdvertViews::ShowBanner(OwnAdvert advert, engine::PictureRef picture) {
   if (!banner)
     return;
-  bannerPicture->picture = art::AdvertBanner(PromotionOf(advert));
+  bannerPicture->picture = std::move(picture);
   bannerHeadline->text = WordsOf(advert).headline.Pick();
   bannerLine->text = WordsOf(advert).line.Pick();
   banner->SetActive(true);
@@ -110,11 +110,12 @@ void AdvertViews::HideBanner() {
     banner->SetActive(false);
 }
 
-void AdvertViews::ShowInterstitial(OwnAdvert advert, std::function<void()> close) {
+void AdvertViews::ShowInterstitial(OwnAdvert advert, engine::PictureRef picture,
+                                   std::function<void()> close) {
   if (!interstitial)
     return;
   close_ = std::move(close);
-  cardPicture->picture = art::AdvertCard(PromotionOf(advert));
+  cardPicture->picture = std::move(picture);
   cardHeadline->text = WordsOf(advert).headline.Pick();
   cardLine->text = WordsOf(advert).line.Pick();
   interstitial->SetActive(true);
@@ -138,7 +139,10 @@ services::AddMobBanner* AddAdverts(Node* parent) {
   BuildBanner(layer, views);
   BuildInterstitial(layer, views);
   auto* ads = layer->Add<services::AddMobBanner>();
-  ads->client = std::make_shared<services::OwnAdClient>(views);
+  // Painting is the slow part of loading; it runs on the client's worker.
+  ads->client = std::make_shared<services::OwnAdClient>(views, [](OwnAdvert advert, bool card) {
+    return card ? art::AdvertCard(PromotionOf(advert)) : art::AdvertBanner(PromotionOf(advert));
+  });
   ads->bannerUnitId = BuildSettings::AdBannerUnitId();
   ads->interstitialUnitId = BuildSettings::AdInterstitialUnitId();
   return ads;

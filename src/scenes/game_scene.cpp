@@ -2,7 +2,6 @@
 
 #include "app/load_main_starter.h"
 #include "app/localize_text.h"
-#include "app/save_data.h"
 #include "art/menu_pictures.h"
 #include "art/pictures.h"
 #include "engine/animator.h"
@@ -270,8 +269,7 @@ Node* AddGameCanvas(Node* root) {
   AddCamera(root);
   Node* canvas = root->AddChild("Canvas");
   canvas->size = {1080, 1920};
-  AddImage(canvas, "Background", art::Background(SaveData::SelectHaveBackGround()), {0, 0},
-           {1080, 1920});
+  AddBackground(canvas);
   return canvas;
 }
 }  // namespace

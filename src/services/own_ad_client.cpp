@@ -10,9 +10,9 @@ namespace {
 
 class OwnBanner : public BannerView {
  public:
-  OwnBanner(engine::Ref<OwnAdLayer> layer, std::function<OwnAdvert()> next, float retry,
+  OwnBanner(engine::Ref<OwnAdLayer> layer, std::weak_ptr<OwnAdClient> client, float retry,
             float refresh)
-      : layer_(layer), next_(std::move(next)), retry_(retry), refresh_(refresh) {}
+      : layer_(layer), client_(std::move(client)), retry_(retry), refresh_(refresh) {}
   ~OwnBanner() override { Destroy(); }
 
   void LoadAd(const AdRequest&) override {
@@ -33,11 +33,25 @@ class OwnBanner : public BannerView {
   }
 
  private:
+  // Stops with the layer, or when Destroy stops it; `this` outlives it either way.
   engine::Sequence Run(OwnAdLayer* layer) {
     bool showing = false;
     for (;;) {
       if (Online()) {
-        layer->ShowBanner(next_());
+        const auto advert = static_cast<OwnAdvert>(turn_);
+        turn_ = (turn_ + 1) % kOwnAdvertCount;
+        painted_->reset();
+        if (auto client = client_.lock())
+          client->Prepare(
+              advert, false,
+              [painted = std::weak_ptr<engine::PictureRef>(painted_)](engine::PictureRef picture) {
+                if (auto p = painted.lock())
+                  *p = picture ? picture : std::make_shared<engine::Picture>();
+              });
+        // Only `this` is captured: GCC 12 destroyed a shared_ptr captured by a lambda inside a
+        // co_await operand twice (seen under the address sanitizer).
+        co_await engine::WaitWhile([this] { return !*painted_; });
+        layer->ShowBanner(advert, *painted_);
         showing = true;
       }
       // Offline with an advert up: it stays until the next one can load.
@@ -46,8 +60,11 @@ class OwnBanner : public BannerView {
   }
 
   engine::Ref<OwnAdLayer> layer_;
-  std::function<OwnAdvert()> next_;
+  std::weak_ptr<OwnAdClient> client_;
   float retry_, refresh_;
+  int turn_ = 0;
+  // Set on the main thread once the worker has painted the next advert.
+  std::shared_ptr<engine::PictureRef> painted_ = std::make_shared<engine::PictureRef>();
   engine::SequenceHandle loop_;
   bool destroyed_ = false;
 };
@@ -55,8 +72,9 @@ class OwnBanner : public BannerView {
 class OwnInterstitial : public InterstitialAd,
                         public std::enable_shared_from_this<OwnInterstitial> {
  public:
-  OwnInterstitial(engine::Ref<OwnAdLayer> layer, std::string unitId, OwnAdvert advert)
-      : layer_(layer), unitId_(std::move(unitId)), advert_(advert) {}
+  OwnInterstitial(engine::Ref<OwnAdLayer> layer, std::weak_ptr<OwnAdClient> client,
+                  std::string unitId, OwnAdvert advert)
+      : layer_(layer), client_(std::move(client)), unitId_(std::move(unitId)), advert_(advert) {}
   ~OwnInterstitial() override {
     if (showing_)
       if (OwnAdLayer* layer = layer_.get())
@@ -65,15 +83,21 @@ class OwnInterstitial : public InterstitialAd,
 
   void LoadAd(const AdRequest&) override {
     OwnAdLayer* layer = layer_.get();
-    if (!layer || destroyed_ || loading_ || loaded_)
+    auto client = client_.lock();
+    if (!layer || !client || destroyed_ || loading_ || loaded_)
       return;
     loading_ = true;
-    // The answer comes a frame later, never from inside this call, as a network's would.
     std::weak_ptr<OwnInterstitial> self = weak_from_this();
-    layer->world().MainThread()->PostFor(layer->LifeToken(), [self] {
+    auto finish = [self](engine::PictureRef picture) {
       if (auto ad = self.lock())
-        ad->FinishLoad();
-    });
+        ad->FinishLoad(std::move(picture));
+    };
+    if (!Online()) {
+      // Nothing to fetch: the failure still comes later, as a network's would.
+      layer->world().MainThread()->PostFor(layer->LifeToken(), [finish] { finish(nullptr); });
+      return;
+    }
+    client->Prepare(advert_, true, finish);
   }
 
   bool IsLoaded() const override { return loaded_ && !destroyed_; }
@@ -84,7 +108,7 @@ class OwnInterstitial : public InterstitialAd,
       return;
     showing_ = true;
     std::weak_ptr<OwnInterstitial> self = weak_from_this();
-    layer->ShowInterstitial(advert_, [self] {
+    layer->ShowInterstitial(advert_, picture_, [self] {
       if (auto ad = self.lock())
         ad->Close();
     });
@@ -103,8 +127,9 @@ class OwnInterstitial : public InterstitialAd,
   }
 
  private:
-  void FinishLoad() {
+  void FinishLoad(engine::PictureRef picture) {
     loading_ = false;
+    picture_ = std::move(picture);
     if (destroyed_)
       return;
     auto keep = shared_from_this();  // a handler may drop the last reference
@@ -128,8 +153,10 @@ class OwnInterstitial : public InterstitialAd,
   }
 
   engine::Ref<OwnAdLayer> layer_;
+  std::weak_ptr<OwnAdClient> client_;
   std::string unitId_;
   OwnAdvert advert_;
+  engine::PictureRef picture_;
   bool loading_ = false;
   bool loaded_ = false;
   bool showing_ = false;
@@ -138,7 +165,49 @@ class OwnInterstitial : public InterstitialAd,
 
 }  // namespace
 
-OwnAdClient::OwnAdClient(OwnAdLayer* layer) : layer_(layer) {}
+OwnAdClient::OwnAdClient(OwnAdLayer* layer, Paint paint)
+    : layer_(layer),
+      layerToken_(layer->LifeToken()),
+      mainThread_(layer->world().MainThread()),
+      paint_(std::move(paint)) {
+  worker_ = std::thread([this] { Work(); });
+}
+
+OwnAdClient::~OwnAdClient() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void OwnAdClient::Prepare(OwnAdvert advert, bool card, Painted done) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({advert, card, std::move(done)});
+  }
+  wake_.notify_one();
+}
+
+void OwnAdClient::Work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_)
+        return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    engine::PictureRef picture = paint_ ? paint_(job.advert, job.card) : nullptr;
+    // The layer's token keeps a late result from reaching views that have gone.
+    mainThread_->PostFor(
+        layerToken_, [done = std::move(job.done), picture = std::move(picture)] { done(picture); });
+  }
+}
 
 OwnAdvert OwnAdClient::NextAdvert() {
   const auto advert = static_cast<OwnAdvert>(next_);
@@ -147,20 +216,13 @@ OwnAdvert OwnAdClient::NextAdvert() {
 }
 
 std::unique_ptr<BannerView> OwnAdClient::CreateBanner(const std::string&, AdSize, AdPosition) {
-  // Only the top banner of the standard size exists; the banner keeps its own turn of adverts.
-  auto turn = std::make_shared<int>(0);
-  return std::make_unique<OwnBanner>(
-      layer_,
-      [turn] {
-        const auto advert = static_cast<OwnAdvert>(*turn);
-        *turn = (*turn + 1) % kOwnAdvertCount;
-        return advert;
-      },
-      bannerRetrySeconds, bannerRefreshSeconds);
+  // Only the top banner of the standard size exists.
+  return std::make_unique<OwnBanner>(layer_, weak_from_this(), bannerRetrySeconds,
+                                     bannerRefreshSeconds);
 }
 
 std::shared_ptr<InterstitialAd> OwnAdClient::CreateInterstitial(const std::string& unitId) {
-  return std::make_shared<OwnInterstitial>(layer_, unitId, NextAdvert());
+  return std::make_shared<OwnInterstitial>(layer_, weak_from_this(), unitId, NextAdvert());
 }
 
 }  // namespace pairpath::services

@@ -2,7 +2,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/data_store_client_factory.h"
 #include "app/main_manager.h"
@@ -33,6 +35,19 @@ class AdvertsTest : public AppTest {
     AppTest::TearDown();
   }
   services::AddMobBanner* Ads() { return MainManager::instance->addMobBanner; }
+  // Frames until the current advert has loaded; its card is painted on a worker thread.
+  bool UntilLoaded() {
+    return Until([&] { return Ads()->interstitial->IsLoaded(); });
+  }
+  // Frames, in real time, until `done`; generous, for sanitizer builds on a busy machine.
+  bool Until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      app->Step(1);
+    }
+    return done();
+  }
 };
 
 // The top edge, in design units, of everything drawn or tapped under `node` (its background aside).
@@ -56,8 +71,8 @@ float HighestContent(engine::Node* node) {
 
 TEST_F(AdvertsTest, TheBannerStripStaysAtTheTopOfEveryMenuAndCoversNothingOfIt) {
   Boot();
-  app->Step(1);
   ASSERT_NE(Ads(), nullptr);
+  ASSERT_TRUE(Until([&] { return driver().IsActive(kBanner); }));
   const float bannerBottom = driver().Find(kBanner)->WorldPosition().y - 75;
   for (const char* scene : {"Title", "StageTypeSelect", "StageSelect", "Title"}) {
     SCOPED_TRACE(scene);
@@ -75,7 +90,7 @@ TEST_F(AdvertsTest, TheInterstitialCoversTheScreenUntilItsCloseControlIsTapped) 
   Boot();
   Go("StageTypeSelect");
   Ads()->RequestInterstitial();
-  app->Step(1);
+  ASSERT_TRUE(UntilLoaded());
   Ads()->interstitialShow();
   ASSERT_TRUE(driver().IsActive(kClose)) << "the close control shows at once";
   EXPECT_FALSE(driver().Tap("Canvas/Back")) << "the screen below takes no touch";
@@ -84,8 +99,7 @@ TEST_F(AdvertsTest, TheInterstitialCoversTheScreenUntilItsCloseControlIsTapped) 
   ASSERT_TRUE(driver().Tap(kClose));
   EXPECT_FALSE(driver().IsActive(kInterstitial));
   EXPECT_NE(Ads()->interstitial, shown) << "the next advert is loading";
-  app->Step(1);
-  EXPECT_TRUE(Ads()->interstitial->IsLoaded());
+  EXPECT_TRUE(UntilLoaded());
   EXPECT_EQ(Scene(), "StageTypeSelect");
 }
 
@@ -99,6 +113,7 @@ TEST_F(AdvertsTest, OfflineNoAdvertShowsAndTheFirstOneOnlineLoadsAtTheNextCheck)
   EXPECT_TRUE(Ads()->IsRetrying());
   services::OverrideReachability(Reachability::ViaCarrierDataNetwork);
   app->Advance(15.2f);
+  ASSERT_TRUE(UntilLoaded());
   Ads()->interstitialShow();
   EXPECT_TRUE(driver().IsActive(kClose));
 }

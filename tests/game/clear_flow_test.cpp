@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/main_manager.h"
 #include "art/sounds.h"
 #include "engine/settings.h"
@@ -131,6 +134,13 @@ TEST_F(ClearFlowTest, LaterClearsShowTheInterstitialRequestedAtTheStart) {
   ads->interstitial.reset();
   OpenBoard(boards::kTwoPairs);
   ASSERT_NE(ads->interstitial, nullptr);
+  // The advert is prepared in the background, in real time.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ads->interstitial->IsLoaded() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app->Step(1);
+  }
+  ASSERT_TRUE(ads->interstitial->IsLoaded());
   ErasePair({1, 1}, {1, 2});
   ErasePair({2, 1}, {2, 2});
   EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/headless_app.h"
@@ -20,15 +24,18 @@ struct LayerRecorder : OwnAdLayer {
   bool bannerUp = false;
   std::optional<OwnAdvert> interstitial;
   std::function<void()> close;
+  engine::PictureRef cardPicture;
   int interstitialsShown = 0;
 
-  void ShowBanner(OwnAdvert a) override {
+  void ShowBanner(OwnAdvert a, engine::PictureRef picture) override {
+    ASSERT_NE(picture, nullptr);
     banners.push_back(a);
     bannerUp = true;
   }
   void HideBanner() override { bannerUp = false; }
-  void ShowInterstitial(OwnAdvert a, std::function<void()> c) override {
+  void ShowInterstitial(OwnAdvert a, engine::PictureRef picture, std::function<void()> c) override {
     interstitial = a;
+    cardPicture = picture;
     close = std::move(c);
     ++interstitialsShown;
   }
@@ -40,7 +47,13 @@ class OwnAdClientTest : public ::testing::Test {
   void SetUp() override {
     OverrideReachability(Reachability::ViaLocalAreaNetwork);
     layer = app.World().SceneRoot()->AddChild("Adverts")->Add<LayerRecorder>();
-    client = std::make_unique<OwnAdClient>(layer);
+    client = std::make_shared<OwnAdClient>(layer, [this](OwnAdvert a, bool card) {
+      std::lock_guard lock(paintedMutex);
+      painted.push_back({a, card});
+      auto picture = std::make_shared<engine::Picture>();
+      picture->name = card ? "card" : "banner";
+      return engine::PictureRef(picture);
+    });
     app.Step(1);
   }
   void TearDown() override { OverrideReachability(std::nullopt); }
@@ -57,21 +70,38 @@ class OwnAdClientTest : public ::testing::Test {
     return ad;
   }
 
+  // Frames until the worker's result has come back (it paints on a thread of its own).
+  bool StepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      app.Step(1);
+    }
+    return done();
+  }
+
   platform::HeadlessApp app{1.0f / 30};
   LayerRecorder* layer = nullptr;
-  std::unique_ptr<OwnAdClient> client;
+  std::shared_ptr<OwnAdClient> client;
+  std::mutex paintedMutex;
+  std::vector<std::pair<OwnAdvert, bool>> painted;
 };
 
-TEST_F(OwnAdClientTest, OnlineAnInterstitialLoadsAFrameLaterShowsAndReportsItsClose) {
+TEST_F(OwnAdClientTest, OnlineAnInterstitialLoadsInTheBackgroundShowsAndReportsItsClose) {
   for (const std::string unitId : {"", "ca-app-pub-0000000000000000/0000000000"}) {
     SCOPED_TRACE(unitId);
     Heard heard;
     auto ad = Loading(heard, unitId);
     EXPECT_FALSE(ad->IsLoaded()) << "never loaded inside LoadAd";
-    app.Step(1);
-    ASSERT_TRUE(ad->IsLoaded());
+    ASSERT_TRUE(StepUntil([&] { return ad->IsLoaded(); }));
+    {
+      std::lock_guard lock(paintedMutex);
+      ASSERT_FALSE(painted.empty());
+      EXPECT_TRUE(painted.back().second) << "its card was painted first";
+    }
     ad->Show();
     ASSERT_TRUE(layer->interstitial.has_value()) << "our own advert is served for any unit id";
+    ASSERT_NE(layer->cardPicture, nullptr);
+    EXPECT_EQ(layer->cardPicture->name, "card") << "the picture painted on the worker";
     EXPECT_EQ(heard.closed, 0);
     layer->close();
     EXPECT_FALSE(layer->interstitial.has_value());
@@ -106,7 +136,7 @@ TEST_F(OwnAdClientTest, AReleasedOrDestroyedAdvertRaisesNothingAndTakesItsViewAl
   OverrideReachability(Reachability::ViaLocalAreaNetwork);
   Heard shown;
   auto c = Loading(shown);
-  app.Step(1);
+  ASSERT_TRUE(StepUntil([&] { return c->IsLoaded(); }));
   c->Show();
   ASSERT_TRUE(layer->interstitial.has_value());
   c.reset();  // replaced while on screen
@@ -122,9 +152,10 @@ TEST_F(OwnAdClientTest, TheBannerWaitsForTheNetworkThenTakesTheAdvertsInTurn) {
 
   OverrideReachability(Reachability::ViaCarrierDataNetwork);
   app.Advance(client->bannerRetrySeconds + 0.1f);
-  ASSERT_EQ(layer->banners.size(), 1u);
+  ASSERT_TRUE(StepUntil([&] { return layer->banners.size() == 1; }));
   EXPECT_EQ(layer->banners[0], OwnAdvert::Mode88);
   app.Advance(client->bannerRefreshSeconds);
+  ASSERT_TRUE(StepUntil([&] { return layer->banners.size() == 2; }));
   OverrideReachability(Reachability::NotReachable);
   app.Advance(client->bannerRefreshSeconds * 2);
   EXPECT_EQ(layer->banners, (std::vector<OwnAdvert>{OwnAdvert::Mode88, OwnAdvert::Block77}))

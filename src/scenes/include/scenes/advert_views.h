@@ -24,9 +24,10 @@ class AdvertViews : public services::OwnAdLayer {
   engine::Text* cardHeadline = nullptr;
   engine::Text* cardLine = nullptr;
 
-  void ShowBanner(services::OwnAdvert advert) override;
+  void ShowBanner(services::OwnAdvert advert, engine::PictureRef picture) override;
   void HideBanner() override;
-  void ShowInterstitial(services::OwnAdvert advert, std::function<void()> close) override;
+  void ShowInterstitial(services::OwnAdvert advert, engine::PictureRef picture,
+                        std::function<void()> close) override;
   void HideInterstitial() override;
 
   // Bound to the close control.

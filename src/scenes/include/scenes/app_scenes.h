@@ -11,6 +11,7 @@ void BuildTitle(engine::Node* root);
 void BuildStageTypeSelect(engine::Node* root);
 void BuildStageSelect(engine::Node* root);
 void BuildGame(engine::Node* root);
+void BuildShop(engine::Node* root);
 // The game screen playing itself, for frame measuring (not part of the app's flow).
 void BuildGameBench(engine::Node* root);
 
