@@ -20,6 +20,8 @@ void BlockObje::SetInfo(int32_t type) {
     return;
   }
   node()->SetActive(true);
+  if (hintGlow)
+    hintGlow->SetActive(false);
   if (type == GameUtil::Block) {
     if (image && gameManager)
       image->picture = gameManager->blockSprite;
@@ -71,6 +73,8 @@ void BlockObje::HintEffect(bool v) {
     return;
   }
   hai->color = v ? Color(219 / 255.0f, 219 / 255.0f, 192 / 255.0f, 1) : Color::White();
+  if (hintGlow)
+    hintGlow->SetActive(v);
 }
 
 void BlockObje::SetAnswer(int32_t num, bool first) {

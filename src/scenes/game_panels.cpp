@@ -1,8 +1,11 @@
 #include "scenes/game_panels.h"
 
+#include <vector>
+
 #include "app/build_settings.h"
 #include "app/button_sound.h"
 #include "art/pictures.h"
+#include "art/play_pictures.h"
 #include "engine/animator.h"
 #include "engine/image.h"
 #include "scenes/menu_style.h"
@@ -57,7 +60,7 @@ engine::Text* AddText(Node* parent, const std::string& name, const std::string& 
 // A box that takes the touches that land on it.
 Node* AddBox(Node* parent, const std::string& name, Vec2 at, Vec2 size) {
   Node* box = Place(parent, name, at, size);
-  box->Add<engine::Image>(art::Panel());
+  box->Add<engine::Image>(art::PanelFrame());
   return box;
 }
 
@@ -89,11 +92,12 @@ Node* AddHelp(Node* canvas, const PanelWords& words) {
 
 Node* AddNoErase(Node* canvas, const PanelWords& words) {
   // Over the foot of the board only: undo and restart stay in reach while it shows.
-  Node* box = AddBox(canvas, "NoErase", {0, kBoardBottom + 190}, {900, 360});
-  engine::Text* title = AddText(box, "Title", words.noErase.Pick(), {0, 100}, {840, 90}, 56);
+  Node* box = AddBox(canvas, "NoErase", {0, kBoardBottom + 200}, {960, 400});
+  AddImage(box, "Sign", art::NoEraseSign(), {-300, 85}, {200, 120})->raycastTarget = false;
+  engine::Text* title = AddText(box, "Title", words.noErase.Pick(), {90, 85}, {660, 90}, 50);
   title->bold = true;
-  AddText(box, "Text", words.noEraseHint.Pick(), {0, 10}, {840, 80}, 44, menu::kSoftInk);
-  AddCloseButton(box, box, words, {0, -100});
+  AddText(box, "Text", words.noEraseHint.Pick(), {0, -15}, {860, 70}, 42, menu::kSoftInk);
+  AddCloseButton(box, box, words, {0, -115});
   box->SetActive(false);
   return box;
 }
@@ -117,15 +121,22 @@ Node* AddGiveUp(Node* canvas, MyGameManager* manager, const PanelWords& words) {
 Node* AddSearchLoading(Node* canvas, MyGameManager* manager, const PanelWords& words) {
   Node* box = nullptr;
   Node* loading = AddModal(canvas, "SearchLoading", {700, 520}, box);
-  Node* spinner = Place(box, "Spinner", {0, 150}, {110, 110});
-  spinner->Add<engine::Image>(art::Disc(), Color::Rgb8(220, 200, 255))->raycastTarget = false;
+  Node* spinner = Place(box, "Spinner", {0, 140}, {160, 160});
+  spinner->Add<engine::Image>(art::BusyIndicator(), Color::Rgb8(92, 110, 200))->raycastTarget =
+      false;
   auto* spin = spinner->Add<engine::Animator>();
-  Clip pulse;
-  pulse.length = 0.8f;
-  pulse.loop = true;
-  pulse.Add(AnimProp::ScaleX, {{0, 0.6f}, {0.4f, 1}, {0.8f, 0.6f}}, Ease::InOutQuad)
-      .Add(AnimProp::ScaleY, {{0, 0.6f}, {0.4f, 1}, {0.8f, 0.6f}}, Ease::InOutQuad);
-  spin->AddState("Pulse", pulse);
+  // A twelfth of a turn every twelfth of a second.
+  Clip turn;
+  turn.length = 1;
+  turn.loop = true;
+  std::vector<engine::Keyframe> steps;
+  for (int i = 0; i < 12; ++i) {
+    steps.push_back({i / 12.0f, -30.0f * i});
+    steps.push_back({(i + 1) / 12.0f - 0.001f, -30.0f * i});
+  }
+  steps.push_back({1, -360});
+  turn.Add(AnimProp::Rotation, steps);
+  spin->AddState("Turn", turn);
   AddText(box, "Text", words.searching.Pick(), {0, 20}, {640, 90}, 50)->bold = true;
   AddButton(box, "Close", words.cancel.jap, words.cancel.other, {0, -160}, {360, 140}, kClose,
             [manager] {
@@ -151,10 +162,14 @@ Node* AddSearchResult(Node* canvas, MyGameManager* manager, const PanelWords& wo
 
 Node* AddClearBanner(Node* canvas, MyGameManager* manager, const PanelWords& words,
                      const BoardLayout& layout) {
-  Node* banner = Place(canvas, "ClearBanner", {0, layout.centreY + 300}, {1080, 420});
-  banner->Add<engine::Image>(art::WhitePixel(), Color(0.05f, 0.07f, 0.2f, 0.7f));
-  engine::Text* title = AddScreenTitle(banner, "Title", words.clear.Pick(), {0, 90}, 150);
-  title->color = menu::kGold;
+  Node* banner = Place(canvas, "ClearBanner", {0, layout.centreY + 260}, {1080, 600});
+  AddImage(banner, "Ribbon", art::ClearBanner(), {0, 90}, {960, 360})->raycastTarget = false;
+  engine::Text* title =
+      AddLabel(banner, "Title", words.clear.Pick(), {0, 106}, {600, 150}, 110, Color::White());
+  title->bold = true;
+  title->wrap = false;
+  title->outlineColor = Color::Rgb8(120, 20, 30);
+  title->outlineWidth = 6;
   auto* pop = banner->Add<engine::Animator>();
   Clip in;
   in.length = 0.45f;
@@ -162,9 +177,9 @@ Node* AddClearBanner(Node* canvas, MyGameManager* manager, const PanelWords& wor
       .Add(AnimProp::ScaleY, {{0, 0.6f}, {0.45f, 1}}, Ease::OutBack)
       .Add(AnimProp::Alpha, {{0, 0}, {0.2f, 1}});
   pop->AddState("In", in);
-  AddButton(banner, "Next", words.next.jap, words.next.other, {-235, -120}, {430, 140},
+  AddButton(banner, "Next", words.next.jap, words.next.other, {-235, -190}, {430, 140},
             menu::kButton, [manager] { manager->GoNextStage(); });
-  AddButton(banner, "List", words.list.jap, words.list.other, {235, -120}, {430, 140}, menu::kPlain,
+  AddButton(banner, "List", words.list.jap, words.list.other, {235, -190}, {430, 140}, menu::kPlain,
             [manager] { manager->StageSelect(); });
   banner->SetActive(false);
   return banner;
@@ -172,12 +187,21 @@ Node* AddClearBanner(Node* canvas, MyGameManager* manager, const PanelWords& wor
 
 Node* AddReward(Node* canvas, MyGameManager* manager, const PanelWords& words,
                 const BoardLayout& layout) {
-  Node* box = AddBox(canvas, "Reward", {0, layout.centreY - 230}, {760, 400});
-  AddText(box, "Title", words.ticket.Pick(), {0, 120}, {700, 80}, 48)->bold = true;
-  engine::Text* num = AddText(box, "Num", "", {0, 20}, {600, 120}, 100, Color::Rgb8(230, 120, 40));
+  Node* box = AddBox(canvas, "Reward", {0, layout.centreY - 300}, {780, 440});
+  AddText(box, "Title", words.ticket.Pick(), {0, 130}, {680, 80}, 46)->bold = true;
+  Node* rays = Place(box, "Rays", {-130, 20}, {300, 300});
+  rays->Add<engine::Image>(art::RewardRays(), Color(1, 0.85f, 0.4f, 0.6f))->raycastTarget = false;
+  auto* spin = rays->Add<engine::Animator>();
+  Clip turn;
+  turn.length = 12;
+  turn.loop = true;
+  turn.Add(AnimProp::Rotation, {{0, 0}, {12, -360}});
+  spin->AddState("Turn", turn);
+  AddImage(box, "Ticket", art::TicketPicture(), {-130, 20}, {200, 120})->raycastTarget = false;
+  engine::Text* num = AddText(box, "Num", "", {150, 20}, {300, 120}, 96, Color::Rgb8(230, 120, 40));
   num->bold = true;
   manager->clearGetTicketNum = num;
-  AddCloseButton(box, box, words, {0, -120});
+  AddCloseButton(box, box, words, {0, -140});
   box->SetActive(false);
   return box;
 }

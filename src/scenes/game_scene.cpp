@@ -4,6 +4,7 @@
 #include "app/localize_text.h"
 #include "art/menu_pictures.h"
 #include "art/pictures.h"
+#include "art/play_pictures.h"
 #include "engine/animator.h"
 #include "engine/button.h"
 #include "engine/image.h"
@@ -43,8 +44,6 @@ const Color kGiveUp = Color::Rgb8(255, 170, 170);
 const Color kAnswer = Color::Rgb8(170, 240, 190);
 const Color kSearch = Color::Rgb8(220, 200, 255);
 const Color kFelt = Color(0.06f, 0.09f, 0.22f, 0.42f);
-const Color kEqualGlow = Color(1, 0.78f, 0.2f, 0.5f);
-const Color kDue = Color(1, 0.35f, 0.3f, 0.32f);
 // A raised tile's blue is taken down to this share: a warm, golden tile.
 constexpr float kRaisedBlue = 0.62f;
 
@@ -115,29 +114,35 @@ BlockObje* MakeTile(Node* parent, const BoardLayout& layout) {
   Node* n = Place(parent, "Hai", {0, 0}, cell);
   auto* block = n->Add<BlockObje>();
   const Vec2 body{layout.intervalX * 0.97f, layout.intervalY * 0.97f};
+  // The tile pictures are drawn for a 120-wide body.
+  const float k = body.x / 120;
   // The body carries the animations: its pose moves and fades everything on it, and its tint
   // warms the body of a raised tile while the face keeps its colours.
   block->hai = AddPicture(n, "Body", art::TileBody(), {0, 0}, body);
   Node* view = block->hai->node();
   block->animator = view->Add<engine::Animator>();
   AddTileStates(block->animator, block, layout.intervalY * 0.14f);
-  // The equal-kind effect: a pulsing glaze on the body, under the face.
-  Node* glow = Place(view, "Equal", {0, body.y * 0.03f}, body * 0.9f);
-  glow->Add<engine::Image>(art::Panel(), kEqualGlow)->raycastTarget = false;
-  block->equalObjeAnimetor = glow->Add<engine::Animator>();
-  AddEqualEffect(block->equalObjeAnimetor);
-  glow->SetActive(false);
-  const float face = layout.intervalX * 0.74f;
-  block->image = AddPicture(view, "Face", nullptr, {0, layout.intervalY * 0.035f}, {face, face});
 
-  Node* filler = AddPicture(view, "Filler", art::Panel(), {0, 0}, body * 0.92f, kDue)->node();
+  Node* ring = Place(view, "Equal", {0, 0}, {164 * k, 192 * k * body.y / (148 * k)});
+  ring->Add<engine::Image>(art::EqualKindEffect(), art::kEqualKind)->raycastTarget = false;
+  block->equalObjeAnimetor = ring->Add<engine::Animator>();
+  AddEqualEffect(block->equalObjeAnimetor);
+  ring->SetActive(false);
+
+  Node* hint = AddPicture(view, "HintGlow", art::HintGlow(), {0, 0}, body, art::kHintGlow)->node();
+  hint->SetActive(false);
+  block->hintGlow = hint;
+  Node* filler = AddPicture(view, "Filler", art::AnswerFiller(), {0, 0}, body)->node();
   filler->SetActive(false);
   block->answerFiller = filler;
 
-  const float plate = layout.intervalX * 0.44f;
-  Node* answer = Place(view, "Answer", {body.x * 0.3f, body.y * 0.33f}, {plate, plate});
-  AddPicture(answer, "Plate", art::Disc(), {0, 0}, {plate, plate}, Color(1, 1, 1, 0.94f));
-  block->answerText = AddLabel(answer, "Number", "", {0, 0}, {plate, plate}, plate * 0.62f);
+  const float face = layout.intervalX * 0.74f;
+  block->image = AddPicture(view, "Face", nullptr, {0, layout.intervalY * 0.035f}, {face, face});
+
+  const float plate = 60 * k;
+  Node* answer = Place(view, "Answer", {-38 * k, 50 * k * body.y / (148 * k)}, {plate, plate});
+  AddPicture(answer, "Plate", art::AnswerPlate(), {0, 0}, {plate, plate});
+  block->answerText = AddLabel(answer, "Number", "", {0, 0}, {plate, plate}, 36 * k);
   block->answerText->bold = true;
   block->answerText->wrap = false;
   answer->SetActive(false);
@@ -151,14 +156,15 @@ BlockObje* MakeTile(Node* parent, const BoardLayout& layout) {
 
 LineObje* MakeLinePiece(Node* parent, const BoardLayout& layout) {
   const float w = layout.intervalX, h = layout.intervalY;
-  const float t = std::max(10.0f, w * 0.13f);
+  const float t = w * art::kLineArmWidth;
   Node* n = Place(parent, "Line", {0, 0}, {w, h});
   auto* line = n->Add<LineObje>();
   const Vec2 at[4] = {{0, -h / 4}, {w / 4, 0}, {0, h / 4}, {-w / 4, 0}};
   const Vec2 size[4] = {{t, h / 2}, {w / 2, t}, {t, h / 2}, {w / 2, t}};
   for (int i = 0; i < 4; ++i)
     line->lines[i] = AddPicture(n, "Arm" + std::to_string(i), art::WhitePixel(), at[i], size[i]);
-  line->center = AddPicture(n, "Center", art::LineCentre(), {0, 0}, {t * 1.45f, t * 1.45f});
+  const float dot = w * art::kLineCentreSize;
+  line->center = AddPicture(n, "Center", art::LineCentre(), {0, 0}, {dot, dot});
   line->animator = n->Add<engine::Animator>();
   Clip idle;
   idle.length = 1;

@@ -35,6 +35,8 @@ class BlockObje : public engine::Component {
   engine::Text* answerText = nullptr;
   engine::Node* answerFiller = nullptr;
   engine::Animator* equalObjeAnimetor = nullptr;
+  // Optional: a rim that makes a hint-tinted tile stand out; shown with the tint.
+  engine::Node* hintGlow = nullptr;
   MyGameManager* gameManager = nullptr;
   engine::Color blockColor{82 / 255.0f, 82 / 255.0f, 82 / 255.0f, 1};
 
