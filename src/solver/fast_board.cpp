@@ -290,19 +290,35 @@ void FastBoard::Fill(Posi p, int value) {
   ++able_;
 }
 
+int FastBoard::ListIndex(const KindList& list, Posi p) {
+  for (int at = 0; at < list.count; ++at) {
+    if (list.cells[at] == p)
+      return at;
+  }
+  return -1;
+}
+
 void FastBoard::EraseMain(const EraseSearchResult& e) {
+  // Everything is checked before anything changes, so a refused erase leaves the mirror whole.
+  const auto inside = [&](Posi p) { return p.y >= 0 && p.x >= 0 && p.y < height_ && p.x < width_; };
+  if (!inside(e.origin) || !inside(e.target) || e.origin == e.target)
+    throw std::logic_error(fmt::format("erase: {} and {} are not two cells of the board",
+                                       e.origin.ToString(), e.target.ToString()));
   const int kind = cells_[Index(e.origin)];
   if (kind <= 0)
     throw std::logic_error(fmt::format("erase: {} holds no tile", e.origin.ToString()));
+  if (cells_[Index(e.target)] != kind)
+    throw std::logic_error(fmt::format("erase: {} does not hold the kind of {}",
+                                       e.target.ToString(), e.origin.ToString()));
+  for (Posi p : {e.origin, e.target}) {
+    if (ListIndex(lists_[kind], p) < 0)
+      throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
+  }
   Clear(e.origin);
   Clear(e.target);
   KindList& list = lists_[kind];
   for (Posi p : {e.origin, e.target}) {
-    int at = 0;
-    while (at < list.count && !(list.cells[at] == p))
-      ++at;
-    if (at == list.count)
-      throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
+    const int at = ListIndex(list, p);
     for (int j = at + 1; j < list.count; ++j)
       list.cells[j - 1] = list.cells[j];
     --list.count;

@@ -35,6 +35,8 @@ class FastBoard {
   int32_t CoverSize(std::span<const EraseSearchResult> cand) const;
 
   void SearchErasePosiAll(std::vector<EraseSearchResult>& out) const;
+  // Throws std::logic_error, with the mirror unchanged, unless e joins two listed tiles of
+  // one kind.
   void EraseMain(const EraseSearchResult& e);
   void Reverse();
 
@@ -54,6 +56,8 @@ class FastBoard {
     EraseSearchResult result;
   };
 
+  // Position of p in the list, or -1.
+  static int ListIndex(const KindList& list, Posi p);
   int Index(Posi p) const { return p.y * width_ + p.x; }
   int Index(int y, int x) const { return y * width_ + x; }
 
@@ -138,6 +142,7 @@ class FastBoard {
   size_t emptyListSize_ = 0;
   std::array<KindList, GameUtil::TypeLength + 1> lists_{};
   uint64_t pairKinds_ = 0;  // bit k: kind k has at least two tiles listed
+  static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of pairKinds_");
   std::vector<Record> log_;
 };
 
