@@ -3,6 +3,11 @@
 // A search-only mirror of a GameUtil: the same cells, kind lists and undo stack, with per-row
 // and per-column occupancy bits so that every wall walk of the connection rule is one bit scan,
 // and the filled play-area cells as one 64-bit word, which is the memo key.
+//
+// The search lists pairs as bare tile positions (Pairs) and works out a pair's path only when
+// it erases or records it (PathOf). Erase and Undo trust their pair: the mirror is checked
+// against its board when built, and the search only hands back pairs it listed itself on the
+// same position; EraseMain is the checked form for anything else.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -31,14 +36,37 @@ class FastBoard {
     const int v = cells_[Index(p)];
     return v == 0 ? emptyListSize_ : lists_[v].count;
   }
-  // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
-  int32_t CoverSize(std::span<const EraseSearchResult> cand) const;
+  // Tiles anywhere on the grid, frame included: IsClear() once they are gone.
+  int32_t Tiles() const { return tiles_; }
 
-  void SearchErasePosiAll(std::vector<EraseSearchResult>& out) const;
+  // Two tiles of one kind, origin first.
+  struct Pair {
+    Posi a, b;
+  };
+  // Upper bound on the pairs Pairs lists from any later position: kind lists only shrink.
+  int32_t MaxPairs() const;
+  // Every pair the connection rule joins now, kinds 1 to 37 in turn and each kind's pairs in
+  // list order (SearchErasePosiAll's order); returns how many were written.
+  int32_t Pairs(Pair* out) const;
+  // The pair with the path the connection rule takes for it on this position.
+  EraseSearchResult PathOf(const Pair& pair) const;
+  // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
+  int32_t CoverSize(std::span<const Pair> cand) const;
+  // Key() after the pair's erase.
+  uint64_t KeyWithout(const Pair& pair) const {
+    return filled_ & ~(uint64_t{1} << InteriorBit(pair.a)) & ~(uint64_t{1} << InteriorBit(pair.b));
+  }
+
+  // Erases a pair listed on this position, with its path, and records it for Undo.
+  void Erase(const EraseSearchResult& e);
+  // Takes back the latest erase; the pair goes to the end of its kind list, origin first.
+  void Undo();
+  // What an erase of the pair and its undo do to the kind lists, without the erase.
+  void MoveToEnd(const Pair& pair);
+
   // Throws std::logic_error, with the mirror unchanged, unless e joins two listed tiles of
-  // one kind.
+  // one kind; then Erase.
   void EraseMain(const EraseSearchResult& e);
-  void Reverse();
 
   // Play-area bit of p in Key().
   int InteriorBit(Posi p) const { return (p.y - 1) * (width_ - 2) + (p.x - 1); }
@@ -126,12 +154,35 @@ class FastBoard {
 
   [[gnu::always_inline]] inline bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
                                              int type, EraseSearchResult& out) const;
+  // A tile's runs of empty cells as bit masks: along its row (bits are columns) and its
+  // column (bits are rows), the tile's own bit included; and the first filled cell past it
+  // in each direction as a one-bit mask (0 at the edge).
+  struct Span {
+    Posi p;
+    uint64_t row, column;
+    uint64_t right, left, down, up;
+    bool Enclosed() const { return row == (uint64_t{1} << p.x) && column == (uint64_t{1} << p.y); }
+  };
+  [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
+  // A tile's span, kept with the occupancy words it was taken from: most rows and columns
+  // are the same from one listing to the next (an undo restores them exactly).
+  struct KeptSpan {
+    uint64_t row = ~uint64_t{0};  // no real occupancy word sets bit 63
+    uint64_t column = ~uint64_t{0};
+    Span span;
+  };
+  [[gnu::always_inline]] inline const Span& KeptSpanOf(Posi p) const;
+  // Whether IsErase gives a result, without working out the path.
+  [[gnu::always_inline]] inline bool CanJoin(const Span& a, const Span& b, int type) const;
+  void RemoveFromList(KindList& list, Posi p);
   void UpdatePairKind(int kind);
   void Clear(Posi p);
   void Fill(Posi p, int value);
 
   int height_ = 0;
   int width_ = 0;
+  uint64_t rowBits_ = 0;     // a bit for each column of the grid
+  uint64_t columnBits_ = 0;  // a bit for each row of the grid
   std::vector<int8_t> cells_;
   // Bit x of rows_[y] and bit y of cols_[x]: cell (y, x) is filled (tile or block).
   std::array<uint64_t, kMaxSide> rows_{};
@@ -144,6 +195,7 @@ class FastBoard {
   uint64_t pairKinds_ = 0;  // bit k: kind k has at least two tiles listed
   static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of pairKinds_");
   std::vector<Record> log_;
+  mutable std::vector<KeptSpan> spans_;  // by cell index
 };
 
 }  // namespace pairpath::detail

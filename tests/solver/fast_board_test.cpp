@@ -48,5 +48,31 @@ TEST(FastBoard, RefusedEraseLeavesTheMirrorUnchanged) {
   EXPECT_EQ(mirror.KindCount(Posi(1, 2)), 2u);
 }
 
+// The mirror's pair list and paths against the board model's own, on part-played boards of
+// every grid size (kind lists out of row-major order included).
+TEST(FastBoard, PairsAndPathsAreTheBoardModels) {
+  const struct {
+    Posi size;
+    int32_t blocks;
+  } grids[] = {{{8, 8}, 0}, {{10, 10}, 0}, {{9, 9}, 3}, {{9, 9}, 4}};
+  int compared = 0;
+  for (const auto& grid : grids) {
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+      const GameUtil board = PartErasedBoard(grid.size, grid.blocks, seed, seed % 25, seed % 4);
+      SCOPED_TRACE(board.ToString());
+      const detail::FastBoard mirror(board);
+      std::vector<detail::FastBoard::Pair> pairs(mirror.MaxPairs() + 1);
+      pairs.resize(mirror.Pairs(pairs.data()));
+      const auto expected = board.SearchErasePosiAll();
+      ASSERT_EQ(pairs.size(), expected.size());
+      for (size_t i = 0; i < pairs.size(); ++i) {
+        EXPECT_EQ(mirror.PathOf(pairs[i]), expected[i]) << "pair " << i;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 500);
+}
+
 }  // namespace
 }  // namespace pairpath::testing
