@@ -218,11 +218,13 @@ struct Run {
 inline Run RunAround(uint64_t word, int i, uint64_t all) {
   const uint64_t above = word & ~((uint64_t{2} << i) - 1);
   const uint64_t below = word & ((uint64_t{1} << i) - 1);
+  // One past the highest filled bit below i, 0 when there is none.
+  const int start = 64 - std::countl_zero(below);
   Run r;
   r.after = above & (0 - above);
-  r.before = below ? uint64_t{1} << (63 - std::countl_zero(below)) : 0;
-  // 0 - (bit << 1) is every bit above bit.
-  r.run = (r.after ? r.after - 1 : all) & (r.before ? 0 - (r.before << 1) : ~uint64_t{0});
+  r.before = (uint64_t{1} << start) >> 1;
+  // after - 1 is every bit below after, and every bit when there is none.
+  r.run = (r.after - 1) & all & ~((uint64_t{1} << start) - 1);
   return r;
 }
 
@@ -335,11 +337,51 @@ int32_t FastBoard::Pairs(Pair* out) const {
   return n;
 }
 
+int32_t FastBoard::ForcedIfShared(Pair* forced) const {
+  int32_t n = 0;
+  uint64_t larger = 0;  // kinds of three tiles or more
+  for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
+    const int k = std::countr_zero(kinds);
+    const KindList& list = lists_[k];
+    if (list.count != 2) {
+      larger |= uint64_t{1} << k;
+      continue;
+    }
+    if (CanJoin(KeptSpanOf(list.cells[0]), KeptSpanOf(list.cells[1]), k))
+      forced[n++] = {list.cells[0], list.cells[1]};
+  }
+  if (n == 0)
+    return -1;
+  // A tile in two pairs can only be one of a larger kind.
+  const Span* spans[kMaxPerKind];
+  for (; larger != 0; larger &= larger - 1) {
+    const int k = std::countr_zero(larger);
+    const KindList& list = lists_[k];
+    for (int i = 0; i < list.count; ++i)
+      spans[i] = &KeptSpanOf(list.cells[i]);
+    uint64_t paired = 0;  // bit i: tile i is in a pair already
+    for (int i = 0; i < list.count; ++i) {
+      for (int j = i + 1; j < list.count; ++j) {
+        if (!CanJoin(*spans[i], *spans[j], k))
+          continue;
+        const uint64_t both = (uint64_t{1} << i) | (uint64_t{1} << j);
+        if (paired & both)
+          return n;
+        paired |= both;
+      }
+    }
+  }
+  return -1;
+}
+
 EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
   EraseSearchResult r;
   const Posi a = pair.a;
   const Posi b = pair.b;
-  if (!IsOpen(a) || !IsOpen(b)) {
+  // A straight run needs no scan; walled-in tiles have no other path.
+  const Span& sa = KeptSpanOf(a);
+  if ((a.y == b.y && (sa.right == (uint64_t{1} << b.x) || sa.left == (uint64_t{1} << b.x))) ||
+      (a.x == b.x && (sa.down == (uint64_t{1} << b.y) || sa.up == (uint64_t{1} << b.y)))) {
     SetResult(r, a, b);
     return r;
   }

@@ -48,6 +48,11 @@ class FastBoard {
   // Every pair the connection rule joins now, kinds 1 to 37 in turn and each kind's pairs in
   // list order (SearchErasePosiAll's order); returns how many were written.
   int32_t Pairs(Pair* out) const;
+  // When the listing would hold a pair whose kind has only its two tiles left (forced) and a
+  // tile in two pairs (so the terminal test fails), writes the forced pairs in listing order
+  // and returns how many: all that a node does with such a listing. Otherwise -1, and the
+  // node needs the whole listing.
+  int32_t ForcedIfShared(Pair* forced) const;
   // The pair with the path the connection rule takes for it on this position.
   EraseSearchResult PathOf(const Pair& pair) const;
   // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.

@@ -222,37 +222,37 @@ class FastSearch {
     f.keysBegin = static_cast<uint32_t>(s_->keys.size());
     f.forced = 0;
     Pair* cand = s_->cand.data() + candBegin;
-    uint32_t count = static_cast<uint32_t>(b_.Pairs(cand));
+    uint32_t count = 0;
     f.clearBefore = r_.clearStatus.clearCount;
     f.deadBefore = r_.clearStatus.nonClearCount;
     f.next = candBegin;
-    if (Terminal({cand, count})) {
-      f.candEnd = candBegin;
-      return;
-    }
-    while (true) {
+    for (bool first = true;; first = false) {
       // A pair whose kind has only its two tiles left is erased without branching. Erasing
       // one such pair leaves every other kind's count as it was, so they are found at once.
-      uint32_t kept = 0;
-      uint32_t forced = 0;
-      for (uint32_t i = 0; i < count; ++i) {
-        const Pair e = cand[i];
-        if (b_.KindCount(e.a) == 2)
-          s_->forced[forced++] = e;
-        else
-          cand[kept++] = e;
+      int32_t forced = b_.ForcedIfShared(s_->forced.data());
+      if (forced < 0) {
+        count = static_cast<uint32_t>(b_.Pairs(cand));
+        if (Terminal({cand, count})) {
+          if (first) {
+            f.candEnd = candBegin;
+            return;
+          }
+          break;
+        }
+        forced = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+          if (b_.KindCount(cand[i].a) == 2)
+            s_->forced[forced++] = cand[i];
+        }
+        if (forced == 0)
+          break;
       }
-      if (forced == 0)
-        break;
-      PathsOf({s_->forced.data(), forced});
-      for (uint32_t i = 0; i < forced; ++i) {
+      PathsOf({s_->forced.data(), static_cast<size_t>(forced)});
+      for (int32_t i = 0; i < forced; ++i) {
         Push(s_->paths[i]);
         s_->keys.push_back(b_.Key());
       }
-      f.forced += forced;
-      count = static_cast<uint32_t>(b_.Pairs(cand));
-      if (Terminal({cand, count}))
-        break;
+      f.forced += static_cast<uint32_t>(forced);
     }
     f.candEnd = candBegin + count;
     if (b_.IsClear()) {
