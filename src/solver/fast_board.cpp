@@ -94,6 +94,7 @@ FastBoard::FastBoard(const GameUtil& g) : height_(g.Size().y), width_(g.Size().x
     UpdatePairKind(k);
   }
   log_.reserve(64);
+  larger_.resize(static_cast<size_t>(MaxPairs()) + 1);
 }
 
 inline FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
@@ -337,9 +338,11 @@ int32_t FastBoard::Pairs(Pair* out) const {
   return n;
 }
 
-int32_t FastBoard::ForcedIfShared(Pair* forced) const {
-  int32_t n = 0;
-  uint64_t larger = 0;  // kinds of three tiles or more
+int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const {
+  // Kinds of two tiles first: they give the forced pairs.
+  int32_t nf = 0;
+  uint64_t larger = 0;
+  uint64_t joined = 0;  // kinds of two tiles whose pair joins
   for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
     const KindList& list = lists_[k];
@@ -347,31 +350,52 @@ int32_t FastBoard::ForcedIfShared(Pair* forced) const {
       larger |= uint64_t{1} << k;
       continue;
     }
-    if (CanJoin(KeptSpanOf(list.cells[0]), KeptSpanOf(list.cells[1]), k))
-      forced[n++] = {list.cells[0], list.cells[1]};
+    if (CanJoin(KeptSpanOf(list.cells[0]), KeptSpanOf(list.cells[1]), k)) {
+      forced[nf++] = {list.cells[0], list.cells[1]};
+      joined |= uint64_t{1} << k;
+    }
   }
-  if (n == 0)
-    return -1;
-  // A tile in two pairs can only be one of a larger kind.
+  forcedCount = nf;
+  // Then the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs of
+  // one of these.
+  int32_t ends[GameUtil::TypeLength + 1];
+  int32_t nl = 0;
   const Span* spans[kMaxPerKind];
-  for (; larger != 0; larger &= larger - 1) {
-    const int k = std::countr_zero(larger);
+  for (uint64_t kinds = larger; kinds != 0; kinds &= kinds - 1) {
+    const int k = std::countr_zero(kinds);
     const KindList& list = lists_[k];
     for (int i = 0; i < list.count; ++i)
       spans[i] = &KeptSpanOf(list.cells[i]);
     uint64_t paired = 0;  // bit i: tile i is in a pair already
+    bool shared = false;
     for (int i = 0; i < list.count; ++i) {
       for (int j = i + 1; j < list.count; ++j) {
         if (!CanJoin(*spans[i], *spans[j], k))
           continue;
+        larger_[nl++] = {spans[i]->p, spans[j]->p};
         const uint64_t both = (uint64_t{1} << i) | (uint64_t{1} << j);
-        if (paired & both)
-          return n;
+        shared = shared || (paired & both) != 0;
         paired |= both;
       }
     }
+    if (shared && nf > 0)
+      return -1;
+    ends[k] = nl;
   }
-  return -1;
+  // The whole listing in kind order.
+  int32_t n = 0;
+  int32_t from = 0;
+  int32_t forcedAt = 0;
+  for (uint64_t kinds = joined | larger; kinds != 0; kinds &= kinds - 1) {
+    const int k = std::countr_zero(kinds);
+    if (joined >> k & 1) {
+      out[n++] = forced[forcedAt++];
+      continue;
+    }
+    for (; from < ends[k]; ++from)
+      out[n++] = larger_[from];
+  }
+  return n;
 }
 
 EraseSearchResult FastBoard::PathOf(const Pair& pair) const {

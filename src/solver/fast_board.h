@@ -48,11 +48,12 @@ class FastBoard {
   // Every pair the connection rule joins now, kinds 1 to 37 in turn and each kind's pairs in
   // list order (SearchErasePosiAll's order); returns how many were written.
   int32_t Pairs(Pair* out) const;
-  // When the listing would hold a pair whose kind has only its two tiles left (forced) and a
-  // tile in two pairs (so the terminal test fails), writes the forced pairs in listing order
-  // and returns how many: all that a node does with such a listing. Otherwise -1, and the
-  // node needs the whole listing.
-  int32_t ForcedIfShared(Pair* forced) const;
+  // The listing as a search node uses it: the pairs whose kind has only their two tiles left
+  // (forced) go to forced, their number to forcedCount. When there are some and a tile stands
+  // in two pairs (so the node's terminal test fails), that is all the node needs from the
+  // listing: returns -1 without it. Otherwise writes the whole listing, as Pairs does, and
+  // returns its length.
+  int32_t ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const;
   // The pair with the path the connection rule takes for it on this position.
   EraseSearchResult PathOf(const Pair& pair) const;
   // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
@@ -201,6 +202,7 @@ class FastBoard {
   static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of pairKinds_");
   std::vector<Record> log_;
   mutable std::vector<KeptSpan> spans_;  // by cell index
+  mutable std::vector<Pair> larger_;     // ListForNode's pairs of kinds with three tiles or more
 };
 
 }  // namespace pairpath::detail

@@ -229,20 +229,16 @@ class FastSearch {
     for (bool first = true;; first = false) {
       // A pair whose kind has only its two tiles left is erased without branching. Erasing
       // one such pair leaves every other kind's count as it was, so they are found at once.
-      int32_t forced = b_.ForcedIfShared(s_->forced.data());
-      if (forced < 0) {
-        count = static_cast<uint32_t>(b_.Pairs(cand));
+      int32_t forced = 0;
+      const int32_t listed = b_.ListForNode(cand, s_->forced.data(), forced);
+      if (listed >= 0) {
+        count = static_cast<uint32_t>(listed);
         if (Terminal({cand, count})) {
           if (first) {
             f.candEnd = candBegin;
             return;
           }
           break;
-        }
-        forced = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-          if (b_.KindCount(cand[i].a) == 2)
-            s_->forced[forced++] = cand[i];
         }
         if (forced == 0)
           break;
