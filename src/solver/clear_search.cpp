@@ -86,7 +86,7 @@ void RunFast(FastBoard& mirror, MemoAccess::Masks& memo, std::vector<EraseSearch
 void Run(GameUtil& gameUtil, std::vector<EraseSearchResult>& nowRoot, HashDictionary& memo,
          ClearSearchResultRoot& result, Form form) {
   if (FastBoard::Fits(gameUtil) && MemoAccess::BindMasks(memo, gameUtil)) {
-    FastBoard mirror(gameUtil);
+    FastBoard mirror(gameUtil, FastBoard::Checked{});
     MemoAccess::Masks masks{memo};
     // The plain holder's stop rule is read inline; any other holder's through IsActive.
     if (typeid(result) == typeid(ClearSearchResultRoot))

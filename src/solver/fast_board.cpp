@@ -63,9 +63,13 @@ bool FastBoard::Fits(const GameUtil& g) {
   return tiles == listed;
 }
 
-FastBoard::FastBoard(const GameUtil& g) : height_(g.Size().y), width_(g.Size().x) {
-  if (!Fits(g))
-    throw std::logic_error("fast board: unsupported board");
+FastBoard::FastBoard(const GameUtil& g) : FastBoard((Fits(g) ? g : Unsupported()), Checked{}) {}
+
+const GameUtil& FastBoard::Unsupported() {
+  throw std::logic_error("fast board: unsupported board");
+}
+
+FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g.Size().x) {
   rowBits_ = (uint64_t{1} << width_) - 1;
   columnBits_ = (uint64_t{1} << height_) - 1;
   spans_.resize(g.Cells().size());
@@ -88,7 +92,10 @@ FastBoard::FastBoard(const GameUtil& g) : height_(g.Size().y), width_(g.Size().x
   }
   const auto& lists = g.typeSet();
   emptyListSize_ = lists[0].size();
+  size_t used = 0;
   for (int k = 1; k <= GameUtil::TypeLength; ++k) {
+    lists_[k].cells = pool_.data() + used;
+    used += lists[k].size();
     for (Posi p : lists[k])
       lists_[k].cells[lists_[k].count++] = p;
     UpdatePairKind(k);

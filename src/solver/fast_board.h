@@ -27,6 +27,11 @@ class FastBoard {
   // exactly (each play-area tile listed once under its kind).
   static bool Fits(const GameUtil& gameUtil);
   explicit FastBoard(const GameUtil& gameUtil);
+  FastBoard(const FastBoard&) = delete;
+  FastBoard& operator=(const FastBoard&) = delete;
+  // For a board that Fits has passed.
+  struct Checked {};
+  FastBoard(const GameUtil& gameUtil, Checked);
 
   uint64_t Key() const { return filled_; }
   int32_t Able() const { return able_; }
@@ -81,15 +86,17 @@ class FastBoard {
   void WriteBack(GameUtil& gameUtil) const;
 
  private:
+  // A kind's tiles, in pool_: a list never holds more tiles than it started with.
   struct KindList {
     uint8_t count = 0;
-    std::array<Posi, kMaxPerKind> cells{};
+    Posi* cells = nullptr;
   };
   struct Record {
     int8_t kind;
     EraseSearchResult result;
   };
 
+  [[noreturn]] static const GameUtil& Unsupported();
   // Position of p in the list, or -1.
   static int ListIndex(const KindList& list, Posi p);
   int Index(Posi p) const { return p.y * width_ + p.x; }
@@ -198,7 +205,8 @@ class FastBoard {
   int32_t tiles_ = 0;  // tiles anywhere on the grid, frame included
   size_t emptyListSize_ = 0;
   std::array<KindList, GameUtil::TypeLength + 1> lists_{};
-  uint64_t pairKinds_ = 0;  // bit k: kind k has at least two tiles listed
+  std::array<Posi, 64> pool_;  // the kind lists' cells
+  uint64_t pairKinds_ = 0;     // bit k: kind k has at least two tiles listed
   static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of pairKinds_");
   std::vector<Record> log_;
   mutable std::vector<KeptSpan> spans_;  // by cell index

@@ -7,7 +7,7 @@ namespace pairpath {
 
 namespace {
 
-constexpr size_t kFirstSlots = 1024;
+constexpr size_t kFirstSlots = 256;
 
 // Slot storage of this thread kept from tables that went or grew.
 template <typename Slot>
