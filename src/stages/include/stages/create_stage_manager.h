@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,8 +63,11 @@ class CreateStageManager {
   int32_t Coro(const std::atomic<bool>& stop,
                const std::function<void(const Progress&)>& onProgress);
 
-  // Five swaps of the board, then its score; nothing after an error (logged to Log).
-  std::optional<HoResult> RandomRvoSim(const std::string& data) const;
+  // Five swaps of the board, then its score; nothing after an error (logged to Log). A board
+  // whose score cannot rise above toBeat may score -1 instead: its search stops as soon as
+  // that is certain, since a run only compares a step's score with its best so far.
+  std::optional<HoResult> RandomRvoSim(const std::string& data,
+                                       float toBeat = std::numeric_limits<float>::lowest()) const;
 
   // Writes one answer line per stage of the mode's table (the shipped one, or `table`) to
   // "/AnswerData" + tag + ".txt", appending. Leaves the current mode at `minMode`. Throws when a
@@ -88,7 +92,7 @@ class CreateStageManager {
 
  private:
   GameUtil NewStartBoard() const;
-  float Score(const GameUtil& board) const;
+  float Score(const GameUtil& board, float toBeat) const;
 
   GeneratorSettings settings_;
 };
