@@ -1,9 +1,8 @@
 #include "scenes/menu_style.h"
 
+#include "app/back_ground_manager.h"
 #include "app/load_main_starter.h"
 #include "app/localize_text.h"
-#include "app/save_data.h"
-#include "art/pictures.h"
 #include "engine/image.h"
 #include "scenes/ui.h"
 
@@ -20,11 +19,23 @@ std::string Words::Pick() const {
 Node* AddMenuCanvas(Node* root) {
   root->AddChild("Starter")->Add<LoadMainStarter>();
   AddCamera(root);
+  // The whole layout, shrunk a little, fits below the advert strip at the top.
   Node* canvas = root->AddChild("Canvas");
   canvas->size = {1080, 1920};
-  AddImage(canvas, "Background", art::Background(SaveData::SelectHaveBackGround()), {0, 0},
-           {1080, 1920});
+  const float scale = (1920 - menu::kBannerRoom) / 1920;
+  canvas->localScale = {scale, scale};
+  canvas->localPosition = {0, -menu::kBannerRoom / 2};
+  AddBackground(canvas);
   return canvas;
+}
+
+BackGroundManager* AddBackground(Node* canvas) {
+  // Undo the canvas's own fit so the picture covers the whole screen, under the strip too.
+  const Vec2 scale = canvas->localScale;
+  const Vec2 at = {-canvas->localPosition.x / scale.x, -canvas->localPosition.y / scale.y};
+  engine::Image* image = AddImage(canvas, "Background", nullptr, at, {1080, 1920});
+  image->node()->localScale = {1 / scale.x, 1 / scale.y};
+  return BackGroundManager::AttachTo(image);
 }
 
 engine::Text* AddScreenTitle(Node* parent, std::string name, std::string text, Vec2 position,

@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/back_ground_data.h"
 #include "engine/component.h"
 #include "engine/scene_manager.h"
 #include "engine/screen_fade.h"
+#include "services/add_mob_banner.h"
 #include "stages/game_mode.h"
 
 namespace pairpath {
@@ -33,6 +35,10 @@ class MainManager : public engine::Component {
   float fadeTime = 0.7f;
   // The stored answers, one text per mode in GameMode order.
   std::vector<std::string_view> answerTextResources;
+  // The advert component of the whole run; the game screen requests and shows interstitials.
+  services::AddMobBanner* addMobBanner = nullptr;
+  // The background table the screens and the shop read.
+  const BackGroundData* backGroundData = nullptr;
 
   static std::string GetTypeTag();
   static std::string GetTypeTag(GameMode mode);
