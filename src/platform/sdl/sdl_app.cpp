@@ -105,6 +105,11 @@ struct SdlApp::Impl {
               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             forceDraw = true;
           break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat &&
+              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            input.PushBack();
+          break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
           if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
