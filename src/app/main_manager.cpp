@@ -68,19 +68,25 @@ void MainManager::OnDestroy() {
 void MainManager::LoadAnswers() {
   for (int32_t i = 0; i < kGameModeCount; ++i) {
     gameMode = static_cast<GameMode>(i);
+    const std::string tag = GetTypeTag();
     // The app's own data is checked at build time; here a defect must only cost that mode its
     // answers, never the start of the game.
     if (static_cast<size_t>(i) >= answerTextResources.size()) {
-      engine::Log::Debugf("no answer text for mode {}", GetTypeTag());
-      StageData::SetAnswerData({});
+      StageData::SetAnswerLoader([tag] {
+        engine::Log::Debugf("no answer text for mode {}", tag);
+        return AnswerTable{};
+      });
       continue;
     }
-    try {
-      StageData::SetAnswerData(ParseAnswerText(answerTextResources[i]));
-    } catch (const std::exception& e) {
-      engine::Log::Debugf("answer text of mode {} is malformed: {}", GetTypeTag(), e.what());
-      StageData::SetAnswerData({});
-    }
+    // Parsed when a screen first asks for this mode's answers.
+    StageData::SetAnswerLoader([tag, text = answerTextResources[i]] {
+      try {
+        return ParseAnswerText(text);
+      } catch (const std::exception& e) {
+        engine::Log::Debugf("answer text of mode {} is malformed: {}", tag, e.what());
+        return AnswerTable{};
+      }
+    });
   }
 }
 

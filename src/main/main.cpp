@@ -93,7 +93,11 @@ int main(int argc, char** argv) {
 
   if (!screenshot.empty()) {
     auto& d = app->Driver();
-    d.Advance(static_cast<float>(after));
+    // The scene is built in the first frame, so even --after 0 runs that one.
+    if (after > 0)
+      d.Advance(static_cast<float>(after));
+    else
+      d.Step(1);
     if (!app->SavePng(screenshot, &error)) {
       std::cerr << "pairpath: cannot write " << screenshot << ": " << error << "\n";
       return 1;

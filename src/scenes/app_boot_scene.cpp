@@ -29,13 +29,12 @@ void BuildAppBoot(Node* root) {
 
   Node* sound = root->AddChild("SoundManager");
   auto* source = sound->Add<engine::AudioSource>();
-  source->clip = art::MusicLoop();
   source->loop = true;
   source->playOnAwake = true;
   source->volume = 0.6f;
   auto* soundManager = sound->Add<SoundManager>();
   soundManager->audioSource = source;
-  soundManager->bgmClip = {art::MusicLoop()};
+  soundManager->makeMusic = art::MusicLoop;
   soundManager->seClip = {art::TapSound(), art::FanfareSound(), art::EraseSound()};
 
   // The cover is a child of the manager, so both survive loads together and draw above all.

@@ -4,9 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 
 #include "engine/text.h"
@@ -41,7 +39,9 @@ class TextCache {
 
   SDL_Renderer* renderer_;
   std::string fontFile_;
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+  TTF_Font* face_ = nullptr;
+  int facePx_ = 0;
+  bool faceFailed_ = false;
   std::unordered_map<std::string, TextTexture> cache_;
   std::string key_;
 };
