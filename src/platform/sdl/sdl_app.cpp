@@ -228,6 +228,9 @@ engine::Driver& SdlApp::Driver() {
 FrameStats& SdlApp::Stats() {
   return impl_->stats;
 }
+size_t SdlApp::HeldTextures() const {
+  return impl_->draw->HeldTextures();
+}
 bool SdlApp::SoundAvailable() const {
   return impl_->audio != nullptr;
 }

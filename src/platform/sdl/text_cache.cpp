@@ -131,9 +131,9 @@ const TextTexture* TextCache::Get(const engine::Text& text, engine::Color colour
   return it->second.texture ? &it->second : nullptr;
 }
 
-void TextCache::Evict(int64_t frame) {
+void TextCache::Evict(int64_t frame, int64_t maxAge) {
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (frame - it->second.lastUsed > 300) {
+    if (frame - it->second.lastUsed > maxAge) {
       SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
     } else {

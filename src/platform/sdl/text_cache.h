@@ -29,7 +29,8 @@ class TextCache {
   // colour: the label's colour (its alpha is applied when drawing, not here).
   const TextTexture* Get(const engine::Text& text, engine::Color colour, float pixelScale,
                          float boxWidthPx, int64_t frame);
-  void Evict(int64_t frame);
+  // Lets go of texts not drawn in the last maxAge frames.
+  void Evict(int64_t frame, int64_t maxAge);
   size_t Size() const { return cache_.size(); }
 
  private:
