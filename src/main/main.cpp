@@ -9,6 +9,7 @@
 
 #include "art_sheet.h"
 #include "engine/world.h"
+#include "memory_tuning.h"
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
 #include "tour_runner.h"
@@ -23,6 +24,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pairpath::ReturnLargeBlocksToTheSystem();
   CLI::App cli{"pairpath: a tile-pair connection puzzle"};
   std::string screenshot, tour, lang, size, scene;
   double after = 1.0;
