@@ -7,6 +7,7 @@
 #include "app/sound_manager.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/settings.h"
 #include "engine/world.h"
 #include "game/my_game_manager.h"
 #include "services/ncmb_manager.h"
@@ -46,12 +47,16 @@ void MainManager::Awake() {
   sceneListener_ = w.Scenes().sceneLoaded.Connect(
       [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene); });
 
-  for (int32_t i = 0; i < kGameModeCount; ++i) {
-    gameMode = static_cast<GameMode>(i);
-    if (SaveData::GetStageState(0) == StageState::Lock)
-      SaveData::SetStageState(0, StageState::Select);
+  {
+    // One write to disk for all of them: each costs a wait for the disk before the first frame.
+    engine::Settings::Batch batch(SaveData::Store());
+    for (int32_t i = 0; i < kGameModeCount; ++i) {
+      gameMode = static_cast<GameMode>(i);
+      if (SaveData::GetStageState(0) == StageState::Lock)
+        SaveData::SetStageState(0, StageState::Select);
+    }
+    SaveData::SetHaveBackGround(0, true);
   }
-  SaveData::SetHaveBackGround(0, true);
   LoadAnswers();
   services::NCMBManager::SetClient(MakeDataStoreClient());
 }
