@@ -1,3 +1,6 @@
+#include <future>
+#include <vector>
+
 #include "app/awake_manager.h"
 #include "app/back_ground_data.h"
 #include "app/main_manager.h"
@@ -20,6 +23,11 @@ using engine::Node;
 
 // Holds what lives for the whole run, then opens the title on its first frame.
 void BuildAppBoot(Node* root) {
+  // The sound effects are made while the backdrop is painted.
+  auto effects = std::async(std::launch::async, [] {
+    return std::vector<engine::AudioClipRef>{art::TapSound(), art::FanfareSound(),
+                                             art::EraseSound()};
+  });
   AddCamera(root);
   Node* canvas = root->AddChild("Canvas");
   canvas->size = {1080, 1920};
@@ -36,7 +44,7 @@ void BuildAppBoot(Node* root) {
   auto* soundManager = sound->Add<SoundManager>();
   soundManager->audioSource = source;
   soundManager->makeMusic = art::MusicLoop;
-  soundManager->seClip = {art::TapSound(), art::FanfareSound(), art::EraseSound()};
+  soundManager->seClip = effects.get();
 
   // The cover is a child of the manager, so both survive loads together and draw above all.
   Node* manager = root->AddChild("MainManager");
