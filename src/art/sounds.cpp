@@ -1,5 +1,8 @@
 #include "art/sounds.h"
 
+#include "art/clip_file.h"
+#include "base/data_folder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -186,6 +189,17 @@ AudioClipRef MusicLoop() {
     }
     return ToClip(b, "bgm-loop", 0.35f);
   });
+}
+
+AudioClipRef MusicLoopKept(const std::filesystem::path& dataFolder) {
+  // The recipe is this file's own text (a hash the build takes), so changed music is made anew.
+  const std::filesystem::path file =
+      (dataFolder.empty() ? DefaultDataFolder() : dataFolder) / "cache" / "bgm-loop.clip";
+  if (AudioClipRef kept = ReadClipFile(file, PAIRPATH_SOUNDS_RECIPE))
+    return kept;
+  AudioClipRef made = MusicLoop();
+  WriteClipFile(file, *made, PAIRPATH_SOUNDS_RECIPE);
+  return made;
 }
 
 }  // namespace pairpath::art

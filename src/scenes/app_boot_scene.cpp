@@ -43,7 +43,7 @@ void BuildAppBoot(Node* root) {
   source->volume = 0.6f;
   auto* soundManager = sound->Add<SoundManager>();
   soundManager->audioSource = source;
-  soundManager->makeMusic = art::MusicLoop;
+  soundManager->makeMusic = [] { return art::MusicLoopKept(); };
   soundManager->seClip = effects.get();
 
   // The cover is a child of the manager, so both survive loads together and draw above all.

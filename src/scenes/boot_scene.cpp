@@ -23,7 +23,7 @@ void BuildBoot(engine::Node* root) {
   source->volume = 0.6f;
   auto* sm = sound->Add<SoundManager>();
   sm->audioSource = source;
-  sm->makeMusic = art::MusicLoop;
+  sm->makeMusic = [] { return art::MusicLoopKept(); };
   sm->seClip = {art::TapSound(), art::FanfareSound(), art::EraseSound()};
 
   engine::Node* fadeNode = root->AddChild("Fade");
