@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace pairpath::art {
@@ -192,9 +193,12 @@ AudioClipRef MusicLoop() {
 }
 
 AudioClipRef MusicLoopKept(const std::filesystem::path& dataFolder) {
+  const std::optional<std::filesystem::path> folder =
+      dataFolder.empty() ? DataFolder() : std::optional(dataFolder);
+  if (!folder)
+    return MusicLoop();  // nowhere to keep it
   // The recipe is this file's own text (a hash the build takes), so changed music is made anew.
-  const std::filesystem::path file =
-      (dataFolder.empty() ? DefaultDataFolder() : dataFolder) / "cache" / "bgm-loop.clip";
+  const std::filesystem::path file = *folder / "cache" / "bgm-loop.clip";
   if (AudioClipRef kept = ReadClipFile(file, PAIRPATH_SOUNDS_RECIPE))
     return kept;
   AudioClipRef made = MusicLoop();

@@ -3,7 +3,9 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <mutex>
 #include <random>
@@ -31,16 +33,33 @@ std::vector<std::string>& LogLines() {
   return lines;
 }
 
-// The scoring search with a node limit of its own.
+// The scoring search with a node limit of its own. Given a score to beat, it also stops once
+// the score can no longer rise above it: the clear orders only grow, and at most one more dead
+// end is recorded per node still to come, so the score is bounded from above all the way.
 class CappedSearchResultRoot : public ClearSearchResultRoot {
  public:
-  explicit CappedSearchResultRoot(int32_t nodeLimit) : nodeLimit_(nodeLimit) {}
+  CappedSearchResultRoot(int32_t nodeLimit, float toBeat, int32_t able)
+      : nodeLimit_(nodeLimit), able_(able) {
+    // A margin far above the float rounding of the score.
+    const double beat = toBeat;
+    cutBelow_ = beat - 1e-4 * std::max(1.0, std::abs(beat));
+  }
   bool IsActive() const override {
-    return ClearSearchResultRoot::IsActive() && counter < nodeLimit_;
+    if (!ClearSearchResultRoot::IsActive() || counter >= nodeLimit_)
+      return false;
+    if (clearStatus.clearCount <= 0 || cutBelow_ <= -1.0)
+      return true;
+    const int32_t limit = std::min(nodeLimit_, kCounterLimit);
+    const double deadEnds = static_cast<double>(nonClearRoot.size()) + (limit - counter) + 1;
+    const double highest =
+        able_ * 0.01 + (deadEnds + 1) / static_cast<double>(clearStatus.clearCount) * 100;
+    return highest >= cutBelow_;
   }
 
  private:
   int32_t nodeLimit_;
+  int32_t able_;
+  double cutBelow_;
 };
 
 // Stops at the first clear order; until then it searches exactly as the full search does.
@@ -120,8 +139,8 @@ GameUtil CreateStageManager::NewStartBoard() const {
   return CreateStageUtil::CreateRandomFullBoard(Posi(8, 8), true, 0);
 }
 
-float CreateStageManager::Score(const GameUtil& board) const {
-  CappedSearchResultRoot holder(settings_.nodeLimit);
+float CreateStageManager::Score(const GameUtil& board, float toBeat) const {
+  CappedSearchResultRoot holder(settings_.nodeLimit, toBeat, board.GetAbleCount());
   GameUtil copy(board.ToString());
   std::vector<EraseSearchResult> path;
   HashDictionary memo;
@@ -130,16 +149,19 @@ float CreateStageManager::Score(const GameUtil& board) const {
 }
 
 std::optional<CreateStageManager::HoResult> CreateStageManager::RandomRvoSim(
-    const std::string& data) const {
+    const std::string& data, float toBeat, std::string* error) const {
   try {
     GameUtil g(data);
     for (int n = 0; n < settings_.swapsPerStep; ++n)
       CreateStageUtil::BoardShaping(g);
     g.CreateTypeSet();
-    const float evo = Score(g);
+    const float evo = Score(g, toBeat);
     return HoResult{std::move(g), evo};
   } catch (const std::exception& e) {
-    AddLog(fmt::format("RandomRvoSim: {}", e.what()));
+    std::string message = fmt::format("RandomRvoSim: {}", e.what());
+    if (error)
+      *error = message;
+    AddLog(std::move(message));
     return std::nullopt;
   }
 }
@@ -168,11 +190,14 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
         for (int32_t i = 0; i < settings_.steps; ++i) {
           if (stop)
             return;  // the step under way is done; an unfinished attempt writes nothing
-          auto r = RandomRvoSim(settings_.continueFromBest && best ? best->ToString()
-                                                                   : current.ToString());
+          // Only a score above the best so far changes anything: the walk goes on from the
+          // candidate's board whatever it scores.
+          std::string why;
+          auto r = RandomRvoSim(
+              settings_.continueFromBest && best ? best->ToString() : current.ToString(),
+              best ? bestEvo : std::numeric_limits<float>::lowest(), &why);
           if (!r)
-            throw std::runtime_error(PendingLog().empty() ? "evaluation failed"
-                                                          : PendingLog().back());
+            throw std::runtime_error(why);
           current = std::move(r->gameUtil);
           if (current.IsFullBoard() && bestEvo < r->evo) {
             best = current;
@@ -192,8 +217,10 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
           // Both lines in one write, so a stopped run never leaves half a pair.
           const std::string text = fmt::format("{}\n{}\n", bestEvo, best->ToString());
           std::lock_guard lock(shared);
-          if (TextManager::SaveText("/StageData.txt", text, true))
-            ++written;
+          // A board that cannot be saved ends the run: the next ones could not be either.
+          if (!TextManager::SaveText("/StageData.txt", text, true))
+            throw std::runtime_error(TextManager::LastError());
+          ++written;
         }
         if (settings_.waitMs > 0) {
           std::this_thread::sleep_for(std::chrono::milliseconds(settings_.waitMs));
@@ -208,12 +235,10 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
     }
   };
 
-  std::vector<std::thread> threads;
-  for (int32_t j = 1; j < jobs; ++j)
-    threads.emplace_back(worker);
-  worker();
-  for (auto& t : threads)
-    t.join();
+  {
+    auto threads = StartWorkers(jobs - 1, worker);
+    worker();
+  }
   DrainLog();
   if (error)
     std::rethrow_exception(error);
@@ -265,22 +290,19 @@ bool CreateStageManager::CreateAnswer(GameMode minMode, const std::vector<std::s
     text += '\n';
   }
   const std::string tag = GetTypeTag(minMode);
-  const bool saved = TextManager::SaveText("/AnswerData" + tag + ".txt", text, true);
+  // Replaced, not appended: a second run must not leave a second copy that no reader uses.
+  const bool saved = TextManager::SaveText("/AnswerData" + tag + ".txt", text, false);
   DebugLog("Create Answer Finish " + tag);
   return saved;
 }
 
-void CreateStageManager::LoadAnswer() {
-  const std::string text = TextManager::ReadText("/AnswerData.txt");
-  std::vector<std::string_view> pieces;
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    pieces.emplace_back(text.data() + start, end - start);
-    start = end + 1;
-  }
+size_t CreateStageManager::LoadAnswer() {
+  const auto text = TextManager::TryReadText("/AnswerData.txt");
+  if (!text)
+    throw std::runtime_error(TextManager::LastError());
+  const size_t answers = ParseAnswerText(*text).size();
   DebugLog(fmt::format("{:%Y/%m/%d %H:%M:%S}", fmt::localtime(std::time(nullptr))));
+  return answers;
 }
 
 void CreateStageManager::Test() {

@@ -19,8 +19,11 @@ class SoundManager : public engine::Component {
   engine::AudioSource* audioSource = nullptr;
   std::vector<engine::AudioClipRef> bgmClip;
   std::vector<engine::AudioClipRef> seClip;
+  // Stored-settings keys of the two switches: a change is stored at once and read at the next
+  // start.
   std::string bgmKey = "BGM";
   std::string seKey = "SE";
+  // The scene's values are the defaults until the player switches.
   bool bgmState = true;
   bool seState = true;
   // Set by the builder: the music is then made on a worker thread, so the first frame never waits
