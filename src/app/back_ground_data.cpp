@@ -9,6 +9,18 @@ const std::string& BackGroundData::Data::GetName() const {
   return LocalizeText::IsJap() ? nameJp : nameNotJp;
 }
 
+engine::PictureRef BackGroundData::Data::Sprite() const {
+  if (sprite)
+    return sprite;
+  return drawSprite ? drawSprite() : nullptr;
+}
+
+engine::PictureRef BackGroundData::Data::Thumbnail() const {
+  if (thumbnail)
+    return thumbnail;
+  return drawThumbnail ? drawThumbnail() : Sprite();
+}
+
 const BackGroundData::Data* BackGroundData::GetData(int32_t id) const {
   for (const Data& d : DataList)
     if (d.id == id)

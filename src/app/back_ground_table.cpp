@@ -25,11 +25,11 @@ BackGroundData Make() {
   for (int32_t id = 0; id < count; ++id) {
     BackGroundData::Data d;
     d.id = id;
-    d.sprite = art::Background(id);
+    d.drawSprite = [id] { return art::Background(id); };
     d.needTicket = PriceOf(id);
     d.nameJp = std::string(art::BackgroundName(id, true));
     d.nameNotJp = std::string(art::BackgroundName(id, false));
-    d.thumbnail = art::BackgroundThumbnail(id);
+    d.drawThumbnail = [id] { return art::BackgroundThumbnail(id); };
     table.DataList.push_back(std::move(d));
   }
   return table;

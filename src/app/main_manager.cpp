@@ -7,6 +7,7 @@
 #include "app/sound_manager.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/settings.h"
 #include "engine/world.h"
 #include "services/ncmb_manager.h"
 #include "stages/answer_text.h"
@@ -45,12 +46,16 @@ void MainManager::Awake() {
   sceneListener_ = w.Scenes().sceneLoaded.Connect(
       [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene); });
 
-  for (int32_t i = 0; i < kGameModeCount; ++i) {
-    gameMode = static_cast<GameMode>(i);
-    if (SaveData::GetStageState(0) == StageState::Lock)
-      SaveData::SetStageState(0, StageState::Select);
+  {
+    // One write to disk for all of them: each costs a wait for the disk before the first frame.
+    engine::Settings::Batch batch(SaveData::Store());
+    for (int32_t i = 0; i < kGameModeCount; ++i) {
+      gameMode = static_cast<GameMode>(i);
+      if (SaveData::GetStageState(0) == StageState::Lock)
+        SaveData::SetStageState(0, StageState::Select);
+    }
+    SaveData::SetHaveBackGround(0, true);
   }
-  SaveData::SetHaveBackGround(0, true);
   LoadAnswers();
   services::NCMBManager::SetClient(MakeDataStoreClient());
 }
@@ -67,19 +72,25 @@ void MainManager::OnDestroy() {
 void MainManager::LoadAnswers() {
   for (int32_t i = 0; i < kGameModeCount; ++i) {
     gameMode = static_cast<GameMode>(i);
+    const std::string tag = GetTypeTag();
     // The app's own data is checked at build time; here a defect must only cost that mode its
     // answers, never the start of the game.
     if (static_cast<size_t>(i) >= answerTextResources.size()) {
-      engine::Log::Debugf("no answer text for mode {}", GetTypeTag());
-      StageData::SetAnswerData({});
+      StageData::SetAnswerLoader([tag] {
+        engine::Log::Debugf("no answer text for mode {}", tag);
+        return AnswerTable{};
+      });
       continue;
     }
-    try {
-      StageData::SetAnswerData(ParseAnswerText(answerTextResources[i]));
-    } catch (const std::exception& e) {
-      engine::Log::Debugf("answer text of mode {} is malformed: {}", GetTypeTag(), e.what());
-      StageData::SetAnswerData({});
-    }
+    // Parsed when a screen first asks for this mode's answers.
+    StageData::SetAnswerLoader([tag, text = answerTextResources[i]] {
+      try {
+        return ParseAnswerText(text);
+      } catch (const std::exception& e) {
+        engine::Log::Debugf("answer text of mode {} is malformed: {}", tag, e.what());
+        return AnswerTable{};
+      }
+    });
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include "app/save_data.h"
 #include "engine/log.h"
+#include "engine/main_thread_queue.h"
 #include "engine/node.h"
 #include "engine/settings.h"
+#include "engine/world.h"
 
 namespace pairpath {
 
@@ -24,11 +26,46 @@ void SoundManager::Awake() {
     audioSource = Get<engine::AudioSource>();
   if (!bgmState && audioSource)
     audioSource->Stop();
+  if (makeMusic) {
+    // Only the engine's queue carries the clip over; the worker touches nothing of the world.
+    worker_ = std::thread(
+        [make = std::move(makeMusic), queue = world().MainThread(), token = LifeToken(), this] {
+          engine::AudioClipRef clip = make();
+          queue->PostFor(token, [this, clip] { MusicMade(clip); });
+        });
+    makeMusic = nullptr;
+  }
+}
+
+SoundManager::~SoundManager() {
+  JoinWorker();
+}
+
+void SoundManager::JoinWorker() {
+  if (worker_.joinable())
+    worker_.join();
 }
 
 void SoundManager::OnDestroy() {
+  JoinWorker();
   if (instance == this)
     instance = nullptr;
+}
+
+void SoundManager::MusicMade(engine::AudioClipRef clip) {
+  JoinWorker();
+  if (!clip)
+    return;
+  if (bgmClip.empty())
+    bgmClip.push_back(clip);
+  else
+    bgmClip[0] = clip;
+  // A track chosen meanwhile keeps playing.
+  if (!audioSource || audioSource->clip)
+    return;
+  audioSource->clip = clip;
+  if (bgmState)
+    audioSource->Play();
 }
 
 void SoundManager::CallSE(int index) {

@@ -21,6 +21,8 @@ namespace {
 // allocator keeps for reuse, so each new one would cost a page fault every 4 KB.
 thread_local std::unique_ptr<float[]> spare;
 thread_local size_t spareCapacity = 0;
+// Bands are kept; a whole large canvas (16 MB for an advert card) would stay for the thread's life.
+constexpr size_t kSpareLimit = size_t(1) << 20;  // floats
 
 void ToStraight(const float* src, uint8_t* dst, size_t pixels) {
   for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
@@ -65,7 +67,7 @@ Canvas::Canvas(int width, int height, int firstRow, int rows)
 }
 
 Canvas::~Canvas() {
-  if (capacity_ > spareCapacity) {
+  if (capacity_ > spareCapacity && capacity_ <= kSpareLimit) {
     spare = std::move(px_);
     spareCapacity = capacity_;
   }

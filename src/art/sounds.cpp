@@ -1,9 +1,13 @@
 #include "art/sounds.h"
 
+#include "art/clip_file.h"
+#include "base/data_folder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace pairpath::art {
@@ -186,6 +190,20 @@ AudioClipRef MusicLoop() {
     }
     return ToClip(b, "bgm-loop", 0.35f);
   });
+}
+
+AudioClipRef MusicLoopKept(const std::filesystem::path& dataFolder) {
+  const std::optional<std::filesystem::path> folder =
+      dataFolder.empty() ? DataFolder() : std::optional(dataFolder);
+  if (!folder)
+    return MusicLoop();  // nowhere to keep it
+  // The recipe is this file's own text (a hash the build takes), so changed music is made anew.
+  const std::filesystem::path file = *folder / "cache" / "bgm-loop.clip";
+  if (AudioClipRef kept = ReadClipFile(file, PAIRPATH_SOUNDS_RECIPE))
+    return kept;
+  AudioClipRef made = MusicLoop();
+  WriteClipFile(file, *made, PAIRPATH_SOUNDS_RECIPE);
+  return made;
 }
 
 }  // namespace pairpath::art

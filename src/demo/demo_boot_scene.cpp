@@ -18,13 +18,12 @@ void BuildBoot(engine::Node* root) {
 
   engine::Node* sound = root->AddChild("SoundManager");
   auto* source = sound->Add<engine::AudioSource>();
-  source->clip = art::MusicLoop();
   source->loop = true;
   source->playOnAwake = true;
   source->volume = 0.6f;
   auto* sm = sound->Add<SoundManager>();
   sm->audioSource = source;
-  sm->bgmClip = {art::MusicLoop()};
+  sm->makeMusic = [] { return art::MusicLoopKept(); };
   sm->seClip = {art::TapSound(), art::FanfareSound(), art::EraseSound()};
 
   engine::Node* fadeNode = root->AddChild("Fade");

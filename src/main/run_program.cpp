@@ -13,6 +13,7 @@
 
 #include "art_sheet.h"
 #include "engine/world.h"
+#include "memory_tuning.h"
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
 #include "tour_runner.h"
@@ -47,6 +48,7 @@ bool ParseSeconds(std::string_view text, double& seconds) {
 namespace pairpath {
 
 int RunProgram(const Program& program, int argc, char** argv) {
+  pairpath::ReturnLargeBlocksToTheSystem();
   CLI::App cli{program.description};
   std::string screenshot, tour, lang, size, scene, afterText;
   int benchFrames = 0;
@@ -127,7 +129,11 @@ int RunProgram(const Program& program, int argc, char** argv) {
 
   if (!screenshot.empty()) {
     auto& d = app->Driver();
-    d.Advance(static_cast<float>(after));
+    // The scene is built in the first frame, so even --after 0 runs that one.
+    if (after > 0)
+      d.Advance(static_cast<float>(after));
+    else
+      d.Step(1);
     if (!app->SavePng(screenshot, &error)) {
       std::cerr << program.name << ": cannot write " << screenshot << ": " << error << "\n";
       return 1;

@@ -1,3 +1,6 @@
+#include <future>
+#include <vector>
+
 #include "app/awake_manager.h"
 #include "app/back_ground_data.h"
 #include "app/main_manager.h"
@@ -20,24 +23,28 @@ using engine::Node;
 
 // Holds what lives for the whole run, then opens the title on its first frame.
 void BuildAppBoot(Node* root) {
+  // The sound effects are made while the backdrop is painted.
+  auto effects = std::async(std::launch::async, [] {
+    return std::vector<engine::AudioClipRef>{art::TapSound(), art::FanfareSound(),
+                                             art::EraseSound()};
+  });
   AddCamera(root);
   Node* canvas = root->AddChild("Canvas");
   canvas->size = {1080, 1920};
   // The title's background, so the one boot frame does not flash. The app manager that would
   // hand the table to a BackGroundManager wakes only after this is built.
   const BackGroundData::Data* selected = BackGroundTable().GetSelectData();
-  AddImage(canvas, "Backdrop", selected ? selected->sprite : nullptr, {0, 0}, {1080, 1920});
+  AddImage(canvas, "Backdrop", selected ? selected->Sprite() : nullptr, {0, 0}, {1080, 1920});
 
   Node* sound = root->AddChild("SoundManager");
   auto* source = sound->Add<engine::AudioSource>();
-  source->clip = art::MusicLoop();
   source->loop = true;
   source->playOnAwake = true;
   source->volume = 0.6f;
   auto* soundManager = sound->Add<SoundManager>();
   soundManager->audioSource = source;
-  soundManager->bgmClip = {art::MusicLoop()};
-  soundManager->seClip = {art::TapSound(), art::FanfareSound(), art::EraseSound()};
+  soundManager->makeMusic = [] { return art::MusicLoopKept(); };
+  soundManager->seClip = effects.get();
 
   // The cover is a child of the manager, so both survive loads together and draw above all.
   Node* manager = root->AddChild("MainManager");

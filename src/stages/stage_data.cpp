@@ -1,5 +1,7 @@
 #include "stages/stage_data.h"
 
+#include <mutex>
+
 #include "stages/embedded_content.h"
 
 namespace pairpath {
@@ -52,8 +54,8 @@ const std::vector<std::string>* StageData::Data() {
   return Data(CurrentSelection().gameMode);
 }
 
-std::optional<AnswerTable>* StageData::AnswerSlot(GameMode mode) {
-  static std::optional<AnswerTable> big, min, block;
+StageData::AnswerSlotData* StageData::AnswerSlot(GameMode mode) {
+  static AnswerSlotData big, min, block;
   switch (mode) {
     case GameMode::normal66:
       return &min;
@@ -65,19 +67,45 @@ std::optional<AnswerTable>* StageData::AnswerSlot(GameMode mode) {
   return nullptr;
 }
 
+namespace {
+std::mutex& AnswerMutex() {
+  static std::mutex m;
+  return m;
+}
+}  // namespace
+
 const AnswerTable* StageData::AnswerData() {
+  std::lock_guard lock(AnswerMutex());
   auto* slot = AnswerSlot(CurrentSelection().gameMode);
-  return slot && *slot ? &**slot : nullptr;
+  if (!slot)
+    return nullptr;
+  if (!slot->table && slot->load) {
+    slot->table = slot->load();
+    slot->load = nullptr;
+  }
+  return slot->table ? &*slot->table : nullptr;
 }
 
 void StageData::SetAnswerData(AnswerTable table) {
-  if (auto* slot = AnswerSlot(CurrentSelection().gameMode))
-    *slot = std::move(table);
+  std::lock_guard lock(AnswerMutex());
+  if (auto* slot = AnswerSlot(CurrentSelection().gameMode)) {
+    slot->table = std::move(table);
+    slot->load = nullptr;
+  }
+}
+
+void StageData::SetAnswerLoader(std::function<AnswerTable()> load) {
+  std::lock_guard lock(AnswerMutex());
+  if (auto* slot = AnswerSlot(CurrentSelection().gameMode)) {
+    slot->table = std::nullopt;
+    slot->load = std::move(load);
+  }
 }
 
 void StageData::ClearAnswerData() {
+  std::lock_guard lock(AnswerMutex());
   for (int m = 0; m < kGameModeCount; ++m)
-    *AnswerSlot(static_cast<GameMode>(m)) = std::nullopt;
+    *AnswerSlot(static_cast<GameMode>(m)) = {};
 }
 
 }  // namespace pairpath

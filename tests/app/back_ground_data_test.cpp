@@ -19,7 +19,13 @@ TEST(BackGroundTableTest, IdsAreListPositionsFromZeroWithNamesAndRisingPrices) {
     const BackGroundData::Data& d = table.DataList[i];
     SCOPED_TRACE(i);
     EXPECT_EQ(d.id, static_cast<int32_t>(i));
-    EXPECT_TRUE(d.sprite);
+    // Drawn when asked, never held by the table: the collection at full size is over 100 MB.
+    EXPECT_EQ(d.sprite, nullptr);
+    EXPECT_EQ(d.thumbnail, nullptr);
+    const engine::PictureRef full = d.Sprite(), thumb = d.Thumbnail();
+    ASSERT_TRUE(full && thumb);
+    EXPECT_EQ(full->width, 1080);
+    EXPECT_LT(thumb->width, full->width);
     EXPECT_FALSE(d.nameJp.empty());
     EXPECT_FALSE(d.nameNotJp.empty());
     if (i > 0) {
@@ -34,9 +40,9 @@ TEST(BackGroundTableTest, IdsAreListPositionsFromZeroWithNamesAndRisingPrices) {
 
 TEST(BackGroundDataTest, GetDataFindsTheFirstEntryOfAnId) {
   BackGroundData table;
-  table.DataList = {{0, nullptr, 0, "a", "A", nullptr},
-                    {3, nullptr, 10, "b", "B", nullptr},
-                    {3, nullptr, 20, "c", "C", nullptr}};
+  table.DataList = {{0, nullptr, 0, "a", "A", nullptr, {}, {}},
+                    {3, nullptr, 10, "b", "B", nullptr, {}, {}},
+                    {3, nullptr, 20, "c", "C", nullptr, {}, {}}};
   ASSERT_NE(table.GetData(3), nullptr);
   EXPECT_EQ(table.GetData(3)->needTicket, 10);
   EXPECT_EQ(table.GetData(1), nullptr);
@@ -72,7 +78,7 @@ TEST_F(BackGroundSelectionTest, MenuScreensDrawTheSelectedBackground) {
     Go(scene);
     auto* image = driver().Find("Canvas/Background")->Get<engine::Image>();
     ASSERT_NE(image, nullptr) << scene;
-    EXPECT_EQ(image->picture, BackGroundTable().DataList[2].sprite) << scene;
+    EXPECT_EQ(image->picture, BackGroundTable().DataList[2].Sprite()) << scene;
   }
 }
 

@@ -29,12 +29,13 @@ TEST_F(MainManagerTest, StartUpOpensStageZeroOfEveryModeGrantsBackgroundZeroAndL
   EXPECT_EQ(store.GetInt("HaveBackGroundSave0", -1), 1);
   EXPECT_EQ(CurrentSelection().gameMode, GameMode::block77);
 
+  // Parsed on first use, the answers are exactly those of the shipped texts.
   for (int32_t i = 0; i < kGameModeCount; ++i) {
     const auto mode = static_cast<GameMode>(i);
     CurrentSelection().gameMode = mode;
     ASSERT_NE(StageData::AnswerData(), nullptr) << GetTypeTag(mode);
     const AnswerTable expected = ParseAnswerText(EmbeddedAnswerText(mode));
-    EXPECT_EQ(StageData::AnswerData()->size(), expected.size()) << GetTypeTag(mode);
+    EXPECT_EQ(*StageData::AnswerData(), expected) << GetTypeTag(mode);
     EXPECT_EQ(StageData::AnswerData()->size(), StageData::Data()->size()) << GetTypeTag(mode);
   }
 
@@ -222,6 +223,8 @@ TEST_F(AnswerLoadingTest, BlankLinesTakeNoIndexAndCarriageReturnsAreIgnored) {
 TEST_F(AnswerLoadingTest, AMalformedOrMissingTextEmptiesOnlyItsModeAndIsLogged) {
   engine::Log::ClearRecent();
   BootWith({kPairA, std::string(kPairA) + "@{\"origin\":"});
+  // Nothing is parsed before a screen asks.
+  EXPECT_FALSE(engine::Log::Contains("malformed"));
   EXPECT_EQ(Answers(GameMode::normal66), 1u);
   EXPECT_EQ(Answers(GameMode::normal88), 0u);
   EXPECT_EQ(Answers(GameMode::block77), 0u);

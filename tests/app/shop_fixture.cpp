@@ -13,8 +13,14 @@ void ShopTest::SetUp() {
   AppTest::SetUp();
   const int prices[] = {0, 30, 50, 80};
   for (int32_t id = 0; id < 4; ++id)
-    table.DataList.push_back({id, art::Background(id), prices[id], "背景" + std::to_string(id),
-                              "Background " + std::to_string(id), nullptr});
+    table.DataList.push_back({id,
+                              art::Background(id),
+                              prices[id],
+                              "背景" + std::to_string(id),
+                              "Background " + std::to_string(id),
+                              nullptr,
+                              {},
+                              {}});
   Boot();
   MainManager::instance->backGroundData = &table;
   backend = std::make_shared<InMemoryDataStore>(app->World().MainThread());

@@ -123,7 +123,7 @@ TEST_F(ShopTest, OnlyAnOwnedOtherBackgroundCanBeSelectedAndTheButtonSoundPlaysAl
   }
   // The shop's own background and the list follow the selection.
   EXPECT_EQ(driver().Find("Canvas/Background")->Get<engine::Image>()->picture,
-            table.DataList[2].sprite);
+            table.DataList[2].Sprite());
   EXPECT_TRUE(driver().IsActive(EntryPath(2) + "/Have/InUse"));
   EXPECT_FALSE(driver().IsActive(EntryPath(0) + "/Have/InUse"));
   EXPECT_TRUE(driver().IsActive(EntryPath(0) + "/Have/Use"));
@@ -137,7 +137,7 @@ TEST_F(ShopTest, PreviewShowsThePictureFullScreenAndChangesNothing) {
   EXPECT_EQ(Taps(), taps + 1);
   EXPECT_TRUE(driver().IsActive("Canvas/Preview"));
   EXPECT_EQ(driver().Find("Canvas/Preview/Picture")->Get<engine::Image>()->picture,
-            table.DataList[3].sprite);
+            table.DataList[3].Sprite());
   ASSERT_TRUE(driver().Tap("Canvas/Preview/Close"));
   EXPECT_FALSE(driver().IsActive("Canvas/Preview"));
   EXPECT_FALSE(manager->changed);

@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "app/save_data.h"
 #include "app/sound_manager.h"
@@ -170,6 +173,87 @@ TEST_F(SoundManagerTest, OneInstanceSurvivesLoadsAndLaterCopiesRemoveThemselves)
         ++copies;
   EXPECT_EQ(copies, 1);
   EXPECT_TRUE(first->audioSource->IsPlaying());
+}
+
+// The music made on a worker: the scene starts without it and it plays once it arrives.
+class BackgroundMusicTest : public SoundManagerTest {
+ protected:
+  ~BackgroundMusicTest() override {
+    try {
+      gate.set_value();  // a failed check must not leave the worker waiting
+    } catch (const std::future_error&) {
+    }
+  }
+  void BuildWithMaker(bool bgmState) {
+    app.World().Scenes().Register("Boot", 0, [this, bgmState](engine::Node* root) {
+      engine::Node* n = root->AddChild("Sound");
+      auto* src = n->Add<engine::AudioSource>();
+      src->playOnAwake = true;
+      auto* sm = n->Add<SoundManager>();
+      sm->audioSource = src;
+      sm->seClip = effects;
+      sm->bgmState = bgmState;
+      sm->makeMusic = [this] {
+        // Only a gate the test opens: the worker may not be done at the first frame.
+        gate.get_future().wait();
+        return music;
+      };
+    });
+    app.World().Scenes().Register("Empty", 1, [](engine::Node*) {});
+    ASSERT_TRUE(app.LoadScene(0));
+  }
+  // Frames in real time until the music has arrived, or 10 s.
+  bool WaitForMusic() {
+    for (int i = 0; i < 1000; ++i) {
+      app.Step(1);
+      if (SoundManager::instance && !SoundManager::instance->bgmClip.empty())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::promise<void> gate;
+};
+
+TEST_F(BackgroundMusicTest, TheFirstFramesRunWithoutMusicWhichStartsWhenMade) {
+  BuildWithMaker(true);
+  SoundManager* sm = SoundManager::instance;
+  app.Step(3);
+  EXPECT_FALSE(sm->audioSource->IsPlaying());
+  EXPECT_TRUE(sm->bgmClip.empty());
+  gate.set_value();
+  ASSERT_TRUE(WaitForMusic());
+  EXPECT_EQ(sm->bgmClip, (std::vector<engine::AudioClipRef>{music}));
+  EXPECT_EQ(sm->audioSource->clip, music);
+  EXPECT_TRUE(sm->audioSource->IsPlaying());
+  EXPECT_EQ(Played(), (std::vector<std::string>{"music"}));
+}
+
+TEST_F(BackgroundMusicTest, MusicSwitchedOffMeanwhileArrivesSilentAndPlaysWhenSwitchedOn) {
+  BuildWithMaker(true);
+  SoundManager* sm = SoundManager::instance;
+  sm->SettingChengeBGM(false);
+  gate.set_value();
+  ASSERT_TRUE(WaitForMusic());
+  EXPECT_FALSE(sm->audioSource->IsPlaying());
+  EXPECT_TRUE(Played().empty());
+  sm->SettingChengeBGM(true);
+  EXPECT_EQ(Played(), (std::vector<std::string>{"music"}));
+}
+
+TEST_F(BackgroundMusicTest, MusicMadeForAManagerThatHasGoneIsDropped) {
+  BuildWithMaker(true);
+  // The manager goes while the worker is still making the music.
+  std::thread opener([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gate.set_value();
+  });
+  SoundManager::instance->node()->Destroy();
+  app.Step(1);
+  opener.join();
+  EXPECT_EQ(SoundManager::instance, nullptr);
+  app.Step(3);
+  EXPECT_TRUE(Played().empty());
 }
 
 }  // namespace

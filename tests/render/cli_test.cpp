@@ -52,6 +52,22 @@ TEST(CliTest, ScreenshotWritesAPictureAndQuits) {
   fs::remove_all(dir);
 }
 
+TEST(CliTest, AScreenshotAfterNoTimeShowsTheFirstFrameNotABlackOne) {
+  const fs::path dir = fs::temp_directory_path() / "pairpath-cli-test-zero";
+  fs::create_directories(dir);
+  const fs::path png = dir / "shot.png";
+  fs::remove(png);
+  const Result r =
+      RunCommand("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PAIRPATH_DATA_DIR=" +
+                 (dir / "data").string() + " " + PAIRPATH_BIN + " --screenshot " + png.string() +
+                 " --after 0 --size 360x640");
+  EXPECT_EQ(r.code, 0) << r.output;
+  ASSERT_TRUE(fs::exists(png));
+  // One flat colour packs into a few hundred bytes; the boot frame's picture does not.
+  EXPECT_GT(fs::file_size(png), 8000u);
+  fs::remove_all(dir);
+}
+
 TEST(CliTest, BadArgumentsAreRefused) {
   EXPECT_NE(RunCommand(std::string(PAIRPATH_BIN) + " --lang xx").code, 0);
   for (const char* args :

@@ -8,10 +8,12 @@
 
 #include "demo/demo_scenes.h"
 #include "engine/node.h"
+#include "engine/picture.h"
 #include "engine/text.h"
 #include "engine/world.h"
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
+#include "scenes/ui.h"
 
 namespace pairpath {
 namespace {
@@ -137,6 +139,61 @@ TEST_F(RenderTest, TheDesignAreaIsFittedWithBars) {
   EXPECT_EQ(bar[0] + bar[1] + bar[2], 0);
   const uint8_t* inside = f.At(500, 400);
   EXPECT_GT(inside[0] + inside[1] + inside[2], 30);
+}
+
+// A picture of one colour, new each call.
+engine::PictureRef Flat(int w, int h, uint8_t shade) {
+  auto p = std::make_shared<engine::Picture>();
+  p->width = w;
+  p->height = h;
+  p->rgba.assign(static_cast<size_t>(w) * h * 4, shade);
+  return p;
+}
+
+TEST_F(RenderTest, WhatAScreenThatWentHadDrawnIsLetGoOnTheNextScreensFirstFrame) {
+  std::string error;
+  auto app = platform::SdlApp::Create({540, 960, "test"}, &error);
+  ASSERT_NE(app, nullptr) << error;
+  auto& scenes = app->World().Scenes();
+  scenes.Register("Many", 0, [](engine::Node* root) {
+    scenes::AddCamera(root);
+    for (int i = 0; i < 5; ++i)
+      scenes::AddImage(root, "P" + std::to_string(i), Flat(32, 32, static_cast<uint8_t>(40 * i)),
+                       {0, 0}, {100, 100});
+  });
+  scenes.Register("One", 1, [](engine::Node* root) {
+    scenes::AddCamera(root);
+    scenes::AddImage(root, "Only", Flat(32, 32, 200), {0, 0}, {100, 100});
+  });
+  ASSERT_TRUE(app->Driver().LoadScene("Many"));
+  app->Draw();
+  EXPECT_EQ(app->HeldTextures(), 5u);
+  ASSERT_TRUE(app->Driver().LoadScene("One"));
+  app->Draw();
+  EXPECT_EQ(app->HeldTextures(), 1u);
+  // A frame drawn again on the same screen keeps what it uses.
+  app->Draw(true);
+  EXPECT_EQ(app->HeldTextures(), 1u);
+}
+
+TEST_F(RenderTest, APlainCoverFarLargerThanTheScreenIsDrawnOverAllOfIt) {
+  std::string error;
+  auto app = platform::SdlApp::Create({270, 480, "test"}, &error);
+  ASSERT_NE(app, nullptr) << error;
+  app->World().Scenes().Register("Cover", 0, [](engine::Node* root) {
+    scenes::AddCamera(root);
+    scenes::AddImage(root, "Cover", nullptr, {300, -200}, {8000, 9000})->color =
+        engine::Color::Rgb8(200, 40, 20);
+  });
+  ASSERT_TRUE(app->Driver().LoadScene("Cover"));
+  Frame f;
+  ASSERT_TRUE(app->Capture(f.rgba, f.w, f.h));
+  for (const auto& [x, y] : {std::pair{0, 0}, {269, 0}, {0, 479}, {269, 479}, {135, 240}}) {
+    const uint8_t* px = f.At(x, y);
+    EXPECT_EQ(px[0], 200) << x << "," << y;
+    EXPECT_EQ(px[1], 40) << x << "," << y;
+    EXPECT_EQ(px[2], 20) << x << "," << y;
+  }
 }
 
 }  // namespace

@@ -56,6 +56,40 @@ TEST_F(StageDataTest, AnswerDataIsPerModeAndIgnoresOtherValues) {
   EXPECT_EQ(*StageData::AnswerData(), a);
 }
 
+TEST_F(StageDataTest, ALoaderRunsOnTheFirstAskOnlyAndAStoredTableReplacesIt) {
+  const AnswerTable a{{EraseSearchResult({1, 1}, {1, 2}, {})}};
+  const AnswerTable b{{EraseSearchResult({2, 1}, {2, 2}, {})}};
+  int runs = 0;
+  CurrentSelection().gameMode = GameMode::block77;
+  StageData::SetAnswerLoader([&] {
+    ++runs;
+    return a;
+  });
+  CurrentSelection().gameMode = GameMode::normal66;
+  EXPECT_EQ(StageData::AnswerData(), nullptr) << "another mode's loader is not this mode's";
+  CurrentSelection().gameMode = GameMode::block77;
+  EXPECT_EQ(runs, 0);
+  ASSERT_NE(StageData::AnswerData(), nullptr);
+  EXPECT_EQ(*StageData::AnswerData(), a);
+  EXPECT_EQ(*StageData::AnswerData(), a);
+  EXPECT_EQ(runs, 1);
+
+  StageData::SetAnswerLoader([&] {
+    ++runs;
+    return a;
+  });
+  StageData::SetAnswerData(b);
+  EXPECT_EQ(*StageData::AnswerData(), b);
+  EXPECT_EQ(runs, 1) << "a stored table drops the loader";
+  StageData::SetAnswerLoader([&] {
+    ++runs;
+    return a;
+  });
+  StageData::ClearAnswerData();
+  EXPECT_EQ(StageData::AnswerData(), nullptr);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(StageDataTest, TableTextParsing) {
   const auto stages = ParseStageTable("4|4|a\r\n\n4|4|b\n");
   ASSERT_EQ(stages.size(), 2u);

@@ -29,6 +29,9 @@ double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// Taken when the program is loaded, so the first frame's line tells the whole start-up.
+const Clock::time_point kLoaded = Clock::now();
+
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -236,6 +239,9 @@ engine::Driver& SdlApp::Driver() {
 FrameStats& SdlApp::Stats() {
   return impl_->stats;
 }
+size_t SdlApp::HeldTextures() const {
+  return impl_->draw->HeldTextures();
+}
 bool SdlApp::SoundAvailable() const {
   return impl_->audio != nullptr;
 }
@@ -266,6 +272,7 @@ void SdlApp::Run() {
   Impl& m = *impl_;
   const auto start = Clock::now();
   auto last = start;
+  bool firstShown = false;
   while (m.Poll()) {
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
@@ -274,7 +281,13 @@ void SdlApp::Run() {
     m.world->Frame(dt, std::chrono::duration<double>(now - start).count());
     m.stats.updateMs += Ms(Clock::now() - t0);
     ++m.stats.frames;
+    const int skipped = m.stats.skipped;
     Draw();
+    if (!firstShown && m.stats.skipped == skipped) {
+      firstShown = true;
+      engine::Log::Debugf("first frame shown {:.1f} ms after the program started",
+                          Ms(Clock::now() - kLoaded));
+    }
     const int fps = m.world->GetTime().targetFrameRate;
     if (fps > 0) {
       const auto next = now + std::chrono::duration_cast<Clock::duration>(

@@ -122,9 +122,6 @@ void SdlRenderer::DrawImage(const engine::DrawItem& item, float scale, SDL_FPoin
   const float cx = origin.x + c.x * scale;
   const float cy = origin.y - c.y * scale;
   const double angle = -m.RotationDegrees();
-  SDL_Texture* tex = item.picture ? TextureFor(*item.picture) : white_;
-  if (!tex)
-    return;
   const engine::Picture* p = item.picture;
   if (p && item.preserveAspect && p->width > 0 && p->height > 0) {
     const float k = std::min(w / p->width, h / p->height);
@@ -147,6 +144,10 @@ void SdlRenderer::DrawImage(const engine::DrawItem& item, float scale, SDL_FPoin
       }
     }
   }
+  // Made only here: a picture drawn from its baked copy needs no texture at its own size.
+  SDL_Texture* tex = p ? TextureFor(*p) : white_;
+  if (!tex)
+    return;
   SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   Modulate(tex, item.color);
 
@@ -174,10 +175,26 @@ void SdlRenderer::DrawImage(const engine::DrawItem& item, float scale, SDL_FPoin
     return;
   }
   SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+  // A plain colour looks the same through any part of it, so it is cut to the visible area: a
+  // stretched copy reaching past the screen would be made whole in memory first (a cover twice the
+  // screen's size is 33 MB at 1080 × 1920).
+  if (!p && std::abs(angle) < 0.01 && !ClipToVisible(dst))
+    return;
   if (std::abs(angle) < 0.01)
     SDL_RenderCopyF(r_, tex, nullptr, &dst);
   else
     SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+}
+
+bool SdlRenderer::ClipToVisible(SDL_FRect& r) const {
+  const float x0 = std::max(r.x, static_cast<float>(visible_.x));
+  const float y0 = std::max(r.y, static_cast<float>(visible_.y));
+  const float x1 = std::min(r.x + r.w, static_cast<float>(visible_.x + visible_.w));
+  const float y1 = std::min(r.y + r.h, static_cast<float>(visible_.y + visible_.h));
+  if (x1 <= x0 || y1 <= y0)
+    return false;
+  r = {x0, y0, x1 - x0, y1 - y0};
+  return true;
 }
 
 void SdlRenderer::DrawText(const engine::DrawItem& item, float scale, SDL_FPoint origin) {
@@ -304,6 +321,7 @@ bool SdlRenderer::Draw(const engine::World& world, bool force) {
     SDL_RenderFillRect(r_, &vp);
   }
   SDL_RenderSetClipRect(r_, &vp);
+  visible_ = vp;
 
   for (const engine::DrawItem& item : items_) {
     if (item.kind == engine::DrawItem::kImage)
@@ -313,9 +331,18 @@ bool SdlRenderer::Draw(const engine::World& world, bool force) {
   }
   SDL_RenderSetClipRect(r_, nullptr);
 
-  if (frame_ % 120 == 0) {
-    text_.Evict(frame_);
-    auto evict = [this](auto& map, int64_t age) {
+  // What the screen that went had drawn is let go at once: it is seldom drawn again soon, and
+  // full-screen pictures are large.
+  bool screenGone = false;
+  if (const engine::Node* root = world.SceneRoot(); root && sceneToken_.expired()) {
+    screenGone = true;
+    sceneToken_ = root->LifeToken();
+  }
+  if (screenGone || frame_ % 120 == 0) {
+    text_.Evict(frame_, screenGone ? 0 : 300);
+    auto evict = [this, screenGone](auto& map, int64_t age) {
+      if (screenGone)
+        age = 0;
       for (auto it = map.begin(); it != map.end();) {
         if (frame_ - it->second.lastUsed > age) {
           SDL_DestroyTexture(it->second.texture);

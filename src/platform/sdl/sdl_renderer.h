@@ -24,6 +24,7 @@ class SdlRenderer {
   // screen (unless force).
   bool Draw(const engine::World& world, bool force = false);
   bool HasFont() const { return text_.HasFont(); }
+  size_t HeldTextures() const { return textures_.size() + baked_.size() + text_.Size(); }
 
  private:
   struct Tex {
@@ -36,6 +37,8 @@ class SdlRenderer {
   SDL_Texture* BakedFor(const engine::Picture& p, int w, int h, float borderPx, uint32_t tint);
   void DrawImage(const engine::DrawItem& item, float scale, SDL_FPoint origin);
   void DrawText(const engine::DrawItem& item, float scale, SDL_FPoint origin);
+  // Cuts the rectangle to the area being drawn; false when nothing of it is left.
+  bool ClipToVisible(SDL_FRect& r) const;
 
   SDL_Renderer* r_;
   TextCache text_;
@@ -56,7 +59,9 @@ class SdlRenderer {
   std::unordered_map<BakedKey, Tex, BakedHash> baked_;
   bool software_ = false;
   uint64_t lastSignature_ = 0;
+  std::weak_ptr<void> sceneToken_;  // the scene root last drawn
   SDL_Texture* white_ = nullptr;
+  SDL_Rect visible_{0, 0, 0, 0};
   std::vector<engine::DrawItem> items_;
   int64_t frame_ = 0;
 };

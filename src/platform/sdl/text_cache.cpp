@@ -75,27 +75,33 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile)
 TextCache::~TextCache() {
   for (auto& [k, t] : cache_)
     SDL_DestroyTexture(t.texture);
-  for (auto& [k, f] : fonts_)
-    TTF_CloseFont(f);
+  if (face_)
+    TTF_CloseFont(face_);
 }
 
 TTF_Font* TextCache::Font(int px, bool bold, int outline) {
-  const auto key = std::make_tuple(px, bold, outline);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end())
-    return it->second;
-  TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), px);
-  if (!f) {
-    engine::Log::Debugf("cannot open font {}: {}", fontFile_, TTF_GetError());
-  } else {
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    if (bold)
-      TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (outline > 0)
-      TTF_SetFontOutline(f, outline);
+  // One face set to each size and style in turn: every open face holds the font's tables.
+  if (!face_ && !faceFailed_) {
+    face_ = TTF_OpenFont(fontFile_.c_str(), px);
+    if (!face_) {
+      faceFailed_ = true;
+      engine::Log::Debugf("cannot open font {}: {}", fontFile_, TTF_GetError());
+      return nullptr;
+    }
+    TTF_SetFontHinting(face_, TTF_HINTING_LIGHT);
+    facePx_ = px;
   }
-  fonts_[key] = f;
-  return f;
+  if (!face_)
+    return nullptr;
+  // Each change empties the face's glyph cache, so only real changes are made.
+  if (px != facePx_ && TTF_SetFontSize(face_, px) == 0)
+    facePx_ = px;
+  const int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+  if (TTF_GetFontStyle(face_) != style)
+    TTF_SetFontStyle(face_, style);
+  if (TTF_GetFontOutline(face_) != outline)
+    TTF_SetFontOutline(face_, outline);
+  return facePx_ == px ? face_ : nullptr;
 }
 
 const TextTexture* TextCache::Get(const engine::Text& text, engine::Color colour, float pixelScale,
@@ -125,9 +131,9 @@ const TextTexture* TextCache::Get(const engine::Text& text, engine::Color colour
   return it->second.texture ? &it->second : nullptr;
 }
 
-void TextCache::Evict(int64_t frame) {
+void TextCache::Evict(int64_t frame, int64_t maxAge) {
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (frame - it->second.lastUsed > 300) {
+    if (frame - it->second.lastUsed > maxAge) {
       SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
     } else {
@@ -145,6 +151,9 @@ TextTexture TextCache::Render(const engine::Text& text, engine::Color colour, in
   TTF_Font* regular = Font(px, false, 0);
   if (!regular)
     return {};
+  // Read while the face is plain: the same face is bold or outlined below.
+  const int lineSkip = TTF_FontLineSkip(regular);
+  const int fontHeight = TTF_FontHeight(regular);
   auto fontOf = [&](size_t run, int outline) { return Font(px, runs[run].bold, outline); };
   auto width = [&](const std::string& s, size_t run) {
     int w = 0, h = 0;
@@ -190,15 +199,14 @@ TextTexture TextCache::Render(const engine::Text& text, engine::Color colour, in
     l.width = p.x + (trimmed.empty() ? 0 : width(trimmed, p.run));
   }
 
-  const int lineHeight =
-      static_cast<int>(std::lround(TTF_FontLineSkip(regular) * text.lineSpacing));
+  const int lineHeight = static_cast<int>(std::lround(lineSkip * text.lineSpacing));
   int maxWidth = 1;
   for (const Line& l : lines)
     maxWidth = std::max(maxWidth, l.width);
   const int pad = outlinePx + 1;
   const int W = maxWidth + pad * 2;
-  const int H = lineHeight * static_cast<int>(lines.size()) + pad * 2 +
-                std::max(0, TTF_FontHeight(regular) - lineHeight);
+  const int H =
+      lineHeight * static_cast<int>(lines.size()) + pad * 2 + std::max(0, fontHeight - lineHeight);
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!canvas)
     return {};

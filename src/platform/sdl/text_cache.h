@@ -4,9 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 
 #include "engine/text.h"
@@ -31,7 +29,8 @@ class TextCache {
   // colour: the label's colour (its alpha is applied when drawing, not here).
   const TextTexture* Get(const engine::Text& text, engine::Color colour, float pixelScale,
                          float boxWidthPx, int64_t frame);
-  void Evict(int64_t frame);
+  // Lets go of texts not drawn in the last maxAge frames.
+  void Evict(int64_t frame, int64_t maxAge);
   size_t Size() const { return cache_.size(); }
 
  private:
@@ -41,7 +40,9 @@ class TextCache {
 
   SDL_Renderer* renderer_;
   std::string fontFile_;
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+  TTF_Font* face_ = nullptr;
+  int facePx_ = 0;
+  bool faceFailed_ = false;
   std::unordered_map<std::string, TextTexture> cache_;
   std::string key_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,17 @@ class BackGroundData {
     int32_t needTicket = 0;
     std::string nameJp;
     std::string nameNotJp;
-    // The picture at the size of a list entry; the list shows `sprite` when there is none.
+    // The picture at the size of a list entry; the list shows the full picture when there is none.
     engine::PictureRef thumbnail;
+    // Without a given picture these draw it when asked: a full background is 8 MB, and holding
+    // the whole collection would cost more than the rest of the game.
+    std::function<engine::PictureRef()> drawSprite;
+    std::function<engine::PictureRef()> drawThumbnail;
 
     // By the device language.
     const std::string& GetName() const;
+    engine::PictureRef Sprite() const;
+    engine::PictureRef Thumbnail() const;
   };
 
   std::vector<Data> DataList;

@@ -33,7 +33,8 @@ class MainManager : public engine::Component {
   GameMode& gameMode;
   bool DebugMode = false;
   float fadeTime = 0.7f;
-  // The stored answers, one text per mode in GameMode order.
+  // The stored answers, one text per mode in GameMode order; each is parsed when its mode's
+  // answers are first asked for, so the texts must last the run.
   std::vector<std::string_view> answerTextResources;
   // The advert component of the whole run; the game screen requests and shows interstitials.
   services::AddMobBanner* addMobBanner = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio.h"
@@ -24,6 +26,11 @@ class SoundManager : public engine::Component {
   // The scene's values are the defaults until the player switches.
   bool bgmState = true;
   bool seState = true;
+  // Set by the builder: the music is then made on a worker thread, so the first frame never waits
+  // for it; it becomes track 0 and, with music on, starts when it arrives.
+  std::function<engine::AudioClipRef()> makeMusic;
+
+  ~SoundManager() override;
 
   void CallSE(int index);
   void CallBGM(int index);
@@ -33,6 +40,11 @@ class SoundManager : public engine::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  void MusicMade(engine::AudioClipRef clip);
+  void JoinWorker();
+  std::thread worker_;
 };
 
 }  // namespace pairpath

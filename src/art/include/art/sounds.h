@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "engine/audio.h"
 
 namespace pairpath::art {
@@ -12,5 +14,9 @@ AudioClipRef FanfareSound();
 AudioClipRef EraseSound();
 // A calm loop that joins end to start without a click.
 AudioClipRef MusicLoop();
+// The same loop, read from the data folder (the usual one when none is given) when a start
+// before this one made it with the same code, else made and stored there. Slow when made: call it
+// off the main thread.
+AudioClipRef MusicLoopKept(const std::filesystem::path& dataFolder = {});
 
 }  // namespace pairpath::art

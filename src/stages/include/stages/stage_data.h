@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,13 +25,21 @@ class StageData {
   static const std::vector<std::string>* Data(GameMode mode);
 
   // The answers of the current mode; nullptr until stored, or for a value outside the modes.
+  // Answers given as a loader are made by it on the first ask.
   static const AnswerTable* AnswerData();
   // Stores the current mode's answers; does nothing for a value outside the modes.
   static void SetAnswerData(AnswerTable table);
+  // Stores how to make the current mode's answers: parsing them all costs start-up time, and a
+  // run seldom plays every mode.
+  static void SetAnswerLoader(std::function<AnswerTable()> load);
   static void ClearAnswerData();
 
  private:
-  static std::optional<AnswerTable>* AnswerSlot(GameMode mode);
+  struct AnswerSlotData {
+    std::optional<AnswerTable> table;
+    std::function<AnswerTable()> load;
+  };
+  static AnswerSlotData* AnswerSlot(GameMode mode);
 };
 
 // Splits a stage table text into its stage strings: one per line, blank lines and CR ignored.

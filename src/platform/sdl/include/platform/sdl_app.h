@@ -49,6 +49,8 @@ class SdlApp {
   int Width() const;
   int Height() const;
   FrameStats& Stats();
+  // Textures the renderer keeps for pictures and texts.
+  size_t HeldTextures() const;
   bool SoundAvailable() const;
 
  private:

@@ -1,0 +1,96 @@
+#include "art/clip_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "art/sounds.h"
+
+namespace pairpath::art {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeptMusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string t = (fs::temp_directory_path() / "pairpath-clip-XXXXXX").string();
+    ASSERT_NE(mkdtemp(t.data()), nullptr);
+    dir = t;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path File() const { return dir / "cache" / "bgm-loop.clip"; }
+  fs::path dir;
+};
+
+void ExpectSame(const engine::AudioClip& a, const engine::AudioClip& b) {
+  EXPECT_EQ(a.name, b.name);
+  EXPECT_EQ(a.sampleRate, b.sampleRate);
+  EXPECT_EQ(a.channels, b.channels);
+  EXPECT_TRUE(a.samples == b.samples);
+}
+
+TEST_F(KeptMusicTest, TheKeptLoopIsTheMadeOneAndIsReadOnTheNextStart) {
+  const AudioClipRef made = MusicLoop();
+  const AudioClipRef first = MusicLoopKept(dir);
+  ASSERT_TRUE(fs::exists(File()));
+  ExpectSame(*first, *made);
+  const AudioClipRef second = MusicLoopKept(dir);
+  EXPECT_NE(second, made) << "read from the file, not made again";
+  ExpectSame(*second, *made);
+}
+
+TEST_F(KeptMusicTest, ADamagedOrShortenedFileIsMadeAnewAndReplaced) {
+  const AudioClipRef made = MusicLoop();
+  MusicLoopKept(dir);
+  const auto size = fs::file_size(File());
+  auto bytes = [this] {
+    std::ifstream f(File(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const std::string whole = bytes();
+  for (const char* how : {"one byte changed", "cut short", "grown"}) {
+    SCOPED_TRACE(how);
+    {
+      std::fstream f(File(), std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(static_cast<std::streamoff>(size / 2));
+      f.put('\x5a');
+      f.seekp(static_cast<std::streamoff>(size / 2 + 1));
+      f.put('\xa5');
+    }
+    if (std::string_view(how) == "cut short")
+      fs::resize_file(File(), size - 7);
+    if (std::string_view(how) == "grown")
+      fs::resize_file(File(), size + 2);
+    ASSERT_NE(bytes(), whole);
+    const AudioClipRef again = MusicLoopKept(dir);
+    ExpectSame(*again, *made);
+    EXPECT_TRUE(bytes() == whole) << "the file was written whole again";
+  }
+}
+
+TEST(ClipFileTest, AClipIsReadOnlyUnderTheRecipeThatWroteIt) {
+  const fs::path file = fs::temp_directory_path() / "pairpath-clip-recipe.clip";
+  engine::AudioClip c;
+  c.name = "short";
+  c.sampleRate = 22050;
+  c.channels = 1;
+  c.samples = {0, 1, -1, 32767, -32768};
+  ASSERT_TRUE(WriteClipFile(file, c, 7));
+  const AudioClipRef back = ReadClipFile(file, 7);
+  ASSERT_NE(back, nullptr);
+  ExpectSame(*back, c);
+  EXPECT_EQ(ReadClipFile(file, 8), nullptr);
+  fs::remove(file);
+  EXPECT_EQ(ReadClipFile(file, 7), nullptr);
+}
+
+}  // namespace
+}  // namespace pairpath::art
