@@ -4,6 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -88,6 +91,10 @@ void Device::SetScreenSize(int width, int height) {
 }
 
 Reachability Device::InternetReachability() const {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ViaLocalAreaNetwork
+                                                          : Reachability::NotReachable;
+#endif
   // A default route (destination 00000000) in the kernel's routing table.
   std::ifstream routes("/proc/net/route");
   std::string line;
@@ -118,6 +125,11 @@ bool Device::OpenURL(std::string_view url) {
     Log::Debugf("not opening \"{}\": only http and https addresses are opened", url);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // A new tab; the game's page stays open.
+  EM_ASM({ window.open(UTF8ToString($0, $1), '_blank', 'noopener'); }, url.data(), url.size());
+  return true;
+#endif
   const char* opener = std::getenv("PAIRPATH_URL_OPENER");
   std::string program = opener && *opener ? opener : "xdg-open";
   std::string address(url);

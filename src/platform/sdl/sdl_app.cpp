@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +17,10 @@
 #include "font_locator.h"
 #include "sdl_audio.h"
 #include "sdl_renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "web_probe.h"
+#include "web_storage.h"
+#endif
 
 namespace pairpath::platform {
 
@@ -31,6 +38,10 @@ bool EnvSet(const char* name) {
 }  // namespace
 
 bool DisplayAvailable(std::string* howToRun) {
+#ifdef __EMSCRIPTEN__
+  (void)howToRun;
+  return true;  // the page's canvas
+#else
   if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"))
     return true;
   if (howToRun)
@@ -41,6 +52,7 @@ bool DisplayAvailable(std::string* howToRun) {
         "  SDL_VIDEODRIVER=offscreen pairpath --screenshot shot.png --after 2\n"
         "  SDL_VIDEODRIVER=offscreen pairpath --tour out/tour";
   return false;
+#endif
 }
 
 struct SdlApp::Impl {
@@ -54,6 +66,7 @@ struct SdlApp::Impl {
   bool ttf = false;
   bool forceDraw = true;
   bool img = false;
+  Clock::time_point start, last;  // of the real-time loop
 
   ~Impl() {
     driver.reset();
@@ -147,6 +160,9 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
       *error = how;
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  UseBrowserStorage();
+#endif
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Without this SDL shows a software frame through a hidden GL renderer, which on a machine
   // without a GPU doubles the cost of every frame.
@@ -213,6 +229,9 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
   m.world = std::make_unique<engine::World>(std::move(device));
   m.driver = std::make_unique<engine::Driver>(*m.world, 1.0f / 30);
   m.UpdateScreenSize();
+#ifdef __EMSCRIPTEN__
+  ShowToProbe(*m.world, m.stats);
+#endif
   return app;
 }
 
@@ -253,24 +272,40 @@ void SdlApp::Draw(bool force) {
 
 void SdlApp::Run() {
   Impl& m = *impl_;
-  const auto start = Clock::now();
-  auto last = start;
-  while (m.Poll()) {
-    const auto now = Clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    const auto t0 = Clock::now();
-    m.world->Frame(dt, std::chrono::duration<double>(now - start).count());
-    m.stats.updateMs += Ms(Clock::now() - t0);
-    ++m.stats.frames;
-    Draw();
+  m.start = m.last = Clock::now();
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: one frame per animation frame, and this call never returns.
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto* app = static_cast<SdlApp*>(self);
+        if (!app->Frame())
+          emscripten_cancel_main_loop();
+      },
+      this, 0, true);
+#else
+  while (Frame()) {
     const int fps = m.world->GetTime().targetFrameRate;
     if (fps > 0) {
-      const auto next = now + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(1.0 / fps));
+      const auto next = m.last + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(1.0 / fps));
       std::this_thread::sleep_until(next);
     }
   }
+#endif
+}
+
+bool SdlApp::Frame() {
+  Impl& m = *impl_;
+  if (!m.Poll())
+    return false;
+  const auto now = Clock::now();
+  const float dt = std::chrono::duration<float>(now - m.last).count();
+  m.last = now;
+  m.world->Frame(dt, std::chrono::duration<double>(now - m.start).count());
+  m.stats.updateMs += Ms(Clock::now() - now);
+  ++m.stats.frames;
+  Draw();
+  return true;
 }
 
 bool SdlApp::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {

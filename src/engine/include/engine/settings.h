@@ -36,6 +36,9 @@ class Settings {
 
   // true when every change is on disk.
   bool Flush();
+  // Called after each flush that stored changes (the browser build copies its data folder to
+  // the browser's storage then).
+  static void OnStored(void (*hook)());
   bool Persistent() const { return db_ != nullptr; }
   const std::filesystem::path& File() const { return file_; }
   // Set when an unreadable file was moved aside at open.

@@ -17,6 +17,9 @@ void ParallelFor(size_t count, int jobs, Body&& body) {
     for (size_t i = next++; i < count; i = next++)
       body(i);
   };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  jobs = 1;  // a build without threads: the caller's thread does it all
+#endif
   std::vector<std::thread> threads;
   for (int j = 1; j < std::max(1, jobs); ++j)
     threads.emplace_back(worker);
