@@ -9,3 +9,4 @@ ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs"
 
 bash scripts/build.sh fuzz --target pairpath_fuzzers -j "$jobs"
 ctest --test-dir build/fuzz --output-on-failure --no-tests=error -j "$jobs" -L fuzz
+bash scripts/test-web.sh

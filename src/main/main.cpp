@@ -11,6 +11,9 @@
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
 #include "tour_runner.h"
+#ifdef __EMSCRIPTEN__
+#include "web_probe.h"
+#endif
 
 namespace {
 
@@ -100,6 +103,9 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  pairpath::ShowToProbe(*app);
+#endif
   app->Run();
   return 0;
 }

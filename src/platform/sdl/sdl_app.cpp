@@ -8,6 +8,7 @@
 #endif
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -18,7 +19,6 @@
 #include "sdl_audio.h"
 #include "sdl_renderer.h"
 #ifdef __EMSCRIPTEN__
-#include "web_probe.h"
 #include "web_storage.h"
 #endif
 
@@ -67,6 +67,8 @@ struct SdlApp::Impl {
   bool forceDraw = true;
   bool img = false;
   Clock::time_point start, last;  // of the real-time loop
+  int frameInterval = 1;          // browser: display frames per game frame
+  bool drawEveryFrame = false;
 
   ~Impl() {
     driver.reset();
@@ -229,9 +231,6 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
   m.world = std::make_unique<engine::World>(std::move(device));
   m.driver = std::make_unique<engine::Driver>(*m.world, 1.0f / 30);
   m.UpdateScreenSize();
-#ifdef __EMSCRIPTEN__
-  ShowToProbe(*m.world, m.stats);
-#endif
   return app;
 }
 
@@ -243,6 +242,9 @@ engine::Driver& SdlApp::Driver() {
 }
 FrameStats& SdlApp::Stats() {
   return impl_->stats;
+}
+void SdlApp::SetDrawEveryFrame(bool on) {
+  impl_->drawEveryFrame = on;
 }
 bool SdlApp::SoundAvailable() const {
   return impl_->audio != nullptr;
@@ -304,7 +306,16 @@ bool SdlApp::Frame() {
   m.world->Frame(dt, std::chrono::duration<double>(now - m.start).count());
   m.stats.updateMs += Ms(Clock::now() - now);
   ++m.stats.frames;
-  Draw();
+  Draw(m.drawEveryFrame);
+#ifdef __EMSCRIPTEN__
+  // The world's frame-rate cap as a count of the display's frames (taken as 60 a second).
+  const int fps = m.world->GetTime().targetFrameRate;
+  const int interval = fps > 0 ? std::max(1, static_cast<int>(std::lround(60.0 / fps))) : 1;
+  if (interval != m.frameInterval) {
+    m.frameInterval = interval;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+  }
+#endif
   return true;
 }
 

@@ -1,0 +1,155 @@
+// Playing the game's page as a person would: waiting for screens, and tapping what is shown
+// through the browser's real touch and mouse input. Where things are comes from the game's probe
+// (src/main/web_probe.cpp).
+'use strict';
+
+const TIMEOUT = 30000;
+
+// Console errors and uncaught exceptions of a page, collected for the end of a test.
+function watchErrors(page) {
+  const errors = [];
+  page.on('pageerror', (e) => errors.push('page error: ' + e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push('console error: ' + m.text());
+  });
+  return errors;
+}
+
+function probe(page, name, args = []) {
+  return page.evaluate(
+    ([fn, values]) => {
+      if (!window.Module || !Module.calledRun) return null;
+      const types = values.map((v) => (typeof v === 'number' ? 'number' : 'string'));
+      return Module.ccall(fn, 'string', types, values);
+    },
+    [name, args],
+  );
+}
+
+async function waitForScene(page, name) {
+  await page.waitForFunction(
+    (want) => window.Module && Module.calledRun && Module.ccall('pairpath_scene', 'string') === want,
+    name,
+    { timeout: TIMEOUT },
+  );
+}
+
+// Milliseconds from the start of the page's navigation to the first frame of the title screen.
+async function waitForTitle(page) {
+  await page.waitForFunction(
+    () => {
+      if (!(window.Module && Module.calledRun)) return false;
+      if (Module.ccall('pairpath_scene', 'string') !== 'Title') return false;
+      window.pairpathTitleAt = window.pairpathTitleAt || performance.now();
+      return true;
+    },
+    null,
+    { timeout: TIMEOUT, polling: 'raf' },
+  );
+  return page.evaluate(() => window.pairpathTitleAt);
+}
+
+// The page position (CSS pixels) of a node once a tap there reaches it.
+async function waitTappable(page, nodePath) {
+  const handle = await page.waitForFunction(
+    (p) => {
+      if (!(window.Module && Module.calledRun)) return null;
+      const at = Module.ccall('pairpath_tappable', 'string', ['string'], [p]);
+      if (!at) return null;
+      const [x, y] = at.split(' ').map(Number);
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return {
+        x: box.left + (x * box.width) / canvas.width,
+        y: box.top + (y * box.height) / canvas.height,
+      };
+    },
+    nodePath,
+    { timeout: TIMEOUT },
+  );
+  return handle.jsonValue();
+}
+
+async function touch(page, nodePath) {
+  const at = await waitTappable(page, nodePath);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+async function click(page, nodePath) {
+  const at = await waitTappable(page, nodePath);
+  await page.mouse.click(at.x, at.y);
+}
+
+function text(page, nodePath) {
+  return probe(page, 'pairpath_text', [nodePath]);
+}
+
+// Over `ms`: the browser's animation frames (their intervals) and the game's frames (how many,
+// what the game spent on each, how many looked like the one before and were not drawn again).
+async function measureFrames(page, ms) {
+  const stats = () => probe(page, 'pairpath_frame_stats').then((s) => s.split(' ').map(Number));
+  const before = await stats();
+  const times = await page.evaluate(
+    (duration) =>
+      new Promise((resolve) => {
+        const seen = [];
+        const start = performance.now();
+        const step = (t) => {
+          seen.push(t);
+          if (t - start < duration) requestAnimationFrame(step);
+          else resolve(seen);
+        };
+        requestAnimationFrame(step);
+      }),
+    ms,
+  );
+  const afterStats = await stats();
+  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  const frames = Math.max(1, afterStats[0] - before[0]);
+  const per = (i) => (afterStats[i] - before[i]) / frames;
+  return {
+    count: afterStats[0] - before[0],
+    meanMs: gaps.reduce((a, b) => a + b, 0) / Math.max(1, gaps.length),
+    p95Ms: gaps[Math.floor(gaps.length * 0.95)] || 0,
+    engineMs: per(1),
+    drawMs: per(2),
+    presentMs: per(3),
+    workMs: per(1) + per(2) + per(3),
+    skipped: afterStats[4] - before[4],
+  };
+}
+
+async function withEveryFrameDrawn(page, work) {
+  await probe(page, 'pairpath_draw_every_frame', [1]);
+  try {
+    return await work();
+  } finally {
+    await probe(page, 'pairpath_draw_every_frame', [0]);
+  }
+}
+
+// Opens stage 1 from the stage list and back; true when the game screen shows a board.
+async function openFirstStage(page, shot) {
+  await click(page, 'Canvas/Grid/Button0');
+  await waitForScene(page, 'Game');
+  await waitTappable(page, 'Canvas/BackToStages');
+  await shot('04-game');
+  const board = (await probe(page, 'pairpath_tappable', ['Canvas/Board'])) !== '';
+  await click(page, 'Canvas/BackToStages');
+  await waitForScene(page, 'StageSelect');
+  return board;
+}
+
+module.exports = {
+  watchErrors,
+  probe,
+  waitForScene,
+  waitForTitle,
+  waitTappable,
+  touch,
+  click,
+  text,
+  measureFrames,
+  withEveryFrameDrawn,
+  openFirstStage,
+};
