@@ -124,13 +124,40 @@ test('a player opens the page, taps through the menus and keeps progress over a 
   }
 });
 
-test('a browser set to Japanese gets the Japanese page', async () => {
+test('a browser set to Japanese gets the Japanese page, with a loading bar on a slow line', async () => {
   const context = await browser.newContext({ ...PHONE, locale: 'ja-JP' });
   const page = await context.newPage();
   const errors = game.watchErrors(page);
   try {
+    // About 1 MB a second, so the files take a while; every value the bar shows is noted.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false,
+      latency: 40,
+      downloadThroughput: 1024 * 1024,
+      uploadThroughput: 256 * 1024,
+    });
+    await page.addInitScript(() => {
+      window.pairpathBar = [];
+      new MutationObserver(() => {
+        const bar = document.getElementById('loading');
+        if (bar) window.pairpathBar.push([bar.getAttribute('aria-valuenow'), bar.textContent.trim()]);
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-valuenow'] });
+    });
     await page.goto(address);
     await game.waitForTitle(page);
+    const bar = await page.evaluate(() => window.pairpathBar);
+    const values = bar.map(([v]) => Number(v));
+    assert.ok(values.some((v) => v > 0 && v < 100), 'the bar moved: ' + values.join(' '));
+    assert.equal(values[values.length - 1], 100);
+    assert.ok(bar.every(([, label]) => label === '読み込み中…'), 'the bar speaks Japanese');
+    assert.ok(await page.locator('#loading').isHidden());
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false,
+      latency: 0,
+      downloadThroughput: -1,
+      uploadThroughput: -1,
+    });
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'ja');
     assert.equal(await game.text(page, 'Canvas/Start/Label'), 'スタート');
     await shot(page, 'ja-01-title');
