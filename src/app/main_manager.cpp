@@ -2,12 +2,14 @@
 
 #include <exception>
 
+#include "app/data_store_client_factory.h"
 #include "app/save_data.h"
 #include "app/sound_manager.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/world.h"
 #include "game/my_game_manager.h"
+#include "services/ncmb_manager.h"
 #include "stages/answer_text.h"
 #include "stages/debug_log.h"
 #include "stages/stage_data.h"
@@ -51,6 +53,7 @@ void MainManager::Awake() {
   }
   SaveData::SetHaveBackGround(0, true);
   LoadAnswers();
+  services::NCMBManager::SetClient(MakeDataStoreClient());
 }
 
 void MainManager::OnDestroy() {
@@ -58,6 +61,8 @@ void MainManager::OnDestroy() {
     return;
   instance = nullptr;
   world().Scenes().sceneLoaded.Disconnect(sceneListener_);
+  // Its completions would arrive in a world that has gone.
+  services::NCMBManager::SetClient(nullptr);
 }
 
 void MainManager::LoadAnswers() {

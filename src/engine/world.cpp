@@ -37,6 +37,8 @@ World::World(std::unique_ptr<AudioDevice> audio)
 }
 
 World::~World() {
+  // Completions that arrive from now on would find their screen objects gone.
+  mainThread_->Close();
   sequences_.Clear();
   DestroyNow(std::move(sceneRoot_));
   DestroyNow(std::move(persistentRoot_));
@@ -248,6 +250,9 @@ void World::Frame(float deltaTime, double realTime) {
   time_.time += time_.deltaTime;
   time_.realTime = realTime;
   ++time_.frameCount;
+
+  // Background results first, so this frame's updates already see them.
+  mainThread_->Drain();
 
   input_.Process();
 

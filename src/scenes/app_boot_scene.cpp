@@ -7,6 +7,7 @@
 #include "engine/audio_source.h"
 #include "engine/image.h"
 #include "engine/screen_fade.h"
+#include "scenes/advert_views.h"
 #include "scenes/app_scenes.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui.h"
@@ -48,6 +49,8 @@ void BuildAppBoot(Node* root) {
   mainManager->fade = fade;
   for (int32_t i = 0; i < kGameModeCount; ++i)
     mainManager->answerTextResources.push_back(EmbeddedAnswerText(static_cast<GameMode>(i)));
+  // After the fade, so the banner stays up through scene changes, as a network's banner does.
+  mainManager->addMobBanner = AddAdverts(manager);
 
   root->AddChild("AwakeManager")->Add<AwakeManager>();
 }

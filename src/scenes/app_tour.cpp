@@ -1,6 +1,7 @@
 #include "scenes/app_tour.h"
 
 #include "app/save_data.h"
+#include "scenes/advert_tour.h"
 #include "stages/game_mode.h"
 
 namespace pairpath::scenes {
@@ -47,6 +48,8 @@ void AppSteps(std::vector<TourStep>& steps) {
       {"game", "start", TapStep("Canvas/Grid/Button3"), 1.6f, "Game", "Canvas/BackToStages"});
   steps.push_back({"stages", "back", TapStep("Canvas/BackToStages"), 3.0f, "StageSelect",
                    "Canvas/Grid/Button0"});
+  // Adverts: the banner strip, the interstitial and its close control.
+  AdvertSteps(steps);
 }
 
 }  // namespace pairpath::scenes

@@ -20,10 +20,17 @@ std::string Words::Pick() const {
 Node* AddMenuCanvas(Node* root) {
   root->AddChild("Starter")->Add<LoadMainStarter>();
   AddCamera(root);
+  // The whole layout, shrunk a little, fits below the advert strip at the top.
   Node* canvas = root->AddChild("Canvas");
   canvas->size = {1080, 1920};
-  AddImage(canvas, "Background", art::Background(SaveData::SelectHaveBackGround()), {0, 0},
-           {1080, 1920});
+  const float scale = (1920 - menu::kBannerRoom) / 1920;
+  canvas->localScale = {scale, scale};
+  canvas->localPosition = {0, -menu::kBannerRoom / 2};
+  // The background alone still fills the screen.
+  engine::Image* background =
+      AddImage(canvas, "Background", art::Background(SaveData::SelectHaveBackGround()),
+               {0, menu::kBannerRoom / 2 / scale}, {1080, 1920});
+  background->node()->localScale = {1 / scale, 1 / scale};
   return canvas;
 }
 

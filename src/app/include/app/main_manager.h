@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/scene_manager.h"
 #include "engine/screen_fade.h"
+#include "services/add_mob_banner.h"
 #include "stages/game_mode.h"
 
 namespace pairpath {
@@ -33,6 +34,8 @@ class MainManager : public engine::Component {
   float fadeTime = 0.7f;
   // The stored answers, one text per mode in GameMode order.
   std::vector<std::string_view> answerTextResources;
+  // The advert component of the whole run; the game screen requests and shows interstitials.
+  services::AddMobBanner* addMobBanner = nullptr;
 
   static std::string GetTypeTag();
   static std::string GetTypeTag(GameMode mode);

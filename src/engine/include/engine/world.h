@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/input.h"
+#include "engine/main_thread_queue.h"
 #include "engine/math.h"
 #include "engine/scene_manager.h"
 #include "engine/sequence.h"
@@ -53,9 +54,12 @@ class World {
   AudioDevice& Audio() { return *audio_; }
   // Opened on first use, in Settings::DefaultPath().
   Settings& GetSettings();
+  // Where background work posts its results; a worker keeps the pointer, so a post after the
+  // world has gone is dropped instead of touching freed objects.
+  const std::shared_ptr<MainThreadQueue>& MainThread() const { return mainThread_; }
 
-  // One frame: input, updates, sequences, animators, destroys, pending scene load. Drawing is the
-  // platform's, after this returns.
+  // One frame: main-thread queue, input, updates, sequences, animators, destroys, pending scene
+  // load. Drawing is the platform's, after this returns.
   void Frame(float deltaTime, double realTime);
   bool InFrame() const { return inFrame_; }
 
@@ -92,6 +96,7 @@ class World {
   std::unique_ptr<Node> persistentRoot_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Settings> settings_;
+  std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
   SceneManager scenes_;
   Input input_;
   Time time_;

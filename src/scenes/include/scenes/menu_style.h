@@ -32,10 +32,13 @@ inline constexpr engine::Color kPlain = engine::Color::White();
 inline constexpr float kSmallText = 42;
 // A thumb: about 48 px on that phone.
 inline constexpr float kThumb = 150;
+// Kept free at the top of every screen for the advert strip (150 high) and a small gap.
+inline constexpr float kBannerRoom = 160;
 }  // namespace menu
 
-// The camera, the chosen background and the canvas every menu screen draws on; with a guard that
-// sends a scene opened first back to the boot scene.
+// The camera, the chosen background and the canvas every menu screen draws on (its layout in the
+// design area, scaled to fit below the advert strip); with a guard that sends a scene opened
+// first back to the boot scene.
 engine::Node* AddMenuCanvas(engine::Node* root);
 
 // A large white title with a dark outline, legible on every background.

@@ -1,0 +1,228 @@
+#include "services/own_ad_client.h"
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "services/reachability.h"
+
+namespace pairpath::services {
+
+namespace {
+
+class OwnBanner : public BannerView {
+ public:
+  OwnBanner(engine::Ref<OwnAdLayer> layer, std::weak_ptr<OwnAdClient> client, float retry,
+            float refresh)
+      : layer_(layer), client_(std::move(client)), retry_(retry), refresh_(refresh) {}
+  ~OwnBanner() override { Destroy(); }
+
+  void LoadAd(const AdRequest&) override {
+    OwnAdLayer* layer = layer_.get();
+    if (!layer || destroyed_ || loop_.Valid())
+      return;
+    loop_ = layer->StartSequence(Run(layer));
+  }
+
+  void Destroy() override {
+    if (destroyed_)
+      return;
+    destroyed_ = true;
+    if (OwnAdLayer* layer = layer_.get()) {
+      layer->StopSequence(loop_);
+      layer->HideBanner();
+    }
+  }
+
+ private:
+  // Stops with the layer, or when Destroy stops it; `this` outlives it either way.
+  engine::Sequence Run(OwnAdLayer* layer) {
+    bool showing = false;
+    for (;;) {
+      if (Online()) {
+        const auto advert = static_cast<OwnAdvert>(turn_);
+        turn_ = (turn_ + 1) % kOwnAdvertCount;
+        painted_->reset();
+        if (auto client = client_.lock())
+          client->Prepare(
+              advert, false,
+              [painted = std::weak_ptr<engine::PictureRef>(painted_)](engine::PictureRef picture) {
+                if (auto p = painted.lock())
+                  *p = picture ? picture : std::make_shared<engine::Picture>();
+              });
+        // Only `this` is captured: GCC 12 destroyed a shared_ptr captured by a lambda inside a
+        // co_await operand twice (seen under the address sanitizer).
+        co_await engine::WaitWhile([this] { return !*painted_; });
+        layer->ShowBanner(advert, *painted_);
+        showing = true;
+      }
+      // Offline with an advert up: it stays until the next one can load.
+      co_await engine::Wait(showing ? refresh_ : retry_);
+    }
+  }
+
+  engine::Ref<OwnAdLayer> layer_;
+  std::weak_ptr<OwnAdClient> client_;
+  float retry_, refresh_;
+  int turn_ = 0;
+  // Set on the main thread once the worker has painted the next advert.
+  std::shared_ptr<engine::PictureRef> painted_ = std::make_shared<engine::PictureRef>();
+  engine::SequenceHandle loop_;
+  bool destroyed_ = false;
+};
+
+class OwnInterstitial : public InterstitialAd,
+                        public std::enable_shared_from_this<OwnInterstitial> {
+ public:
+  OwnInterstitial(engine::Ref<OwnAdLayer> layer, std::weak_ptr<OwnAdClient> client,
+                  std::string unitId, OwnAdvert advert)
+      : layer_(layer), client_(std::move(client)), unitId_(std::move(unitId)), advert_(advert) {}
+  ~OwnInterstitial() override {
+    if (showing_)
+      if (OwnAdLayer* layer = layer_.get())
+        layer->HideInterstitial();
+  }
+
+  void LoadAd(const AdRequest&) override {
+    OwnAdLayer* layer = layer_.get();
+    auto client = client_.lock();
+    if (!layer || !client || destroyed_ || loading_ || loaded_)
+      return;
+    loading_ = true;
+    std::weak_ptr<OwnInterstitial> self = weak_from_this();
+    auto finish = [self](engine::PictureRef picture) {
+      if (auto ad = self.lock())
+        ad->FinishLoad(std::move(picture));
+    };
+    if (!Online()) {
+      // Nothing to fetch: the failure still comes later, as a network's would.
+      layer->world().MainThread()->PostFor(layer->LifeToken(), [finish] { finish(nullptr); });
+      return;
+    }
+    client->Prepare(advert_, true, finish);
+  }
+
+  bool IsLoaded() const override { return loaded_ && !destroyed_; }
+
+  void Show() override {
+    OwnAdLayer* layer = layer_.get();
+    if (!layer || !IsLoaded() || showing_)
+      return;
+    showing_ = true;
+    std::weak_ptr<OwnInterstitial> self = weak_from_this();
+    layer->ShowInterstitial(advert_, picture_, [self] {
+      if (auto ad = self.lock())
+        ad->Close();
+    });
+  }
+
+  void Destroy() override {
+    if (destroyed_)
+      return;
+    destroyed_ = true;
+    loaded_ = false;
+    if (showing_) {
+      showing_ = false;
+      if (OwnAdLayer* layer = layer_.get())
+        layer->HideInterstitial();
+    }
+  }
+
+ private:
+  void FinishLoad(engine::PictureRef picture) {
+    loading_ = false;
+    picture_ = std::move(picture);
+    if (destroyed_)
+      return;
+    auto keep = shared_from_this();  // a handler may drop the last reference
+    if (!Online()) {
+      engine::Log::Debugf("own advert \"{}\": offline, no advert", unitId_);
+      OnAdFailedToLoad.Emit(this, {"the device is offline"});
+      return;
+    }
+    loaded_ = true;
+  }
+
+  void Close() {
+    if (!showing_)
+      return;
+    showing_ = false;
+    loaded_ = false;  // each advert is shown once
+    if (OwnAdLayer* layer = layer_.get())
+      layer->HideInterstitial();
+    auto keep = shared_from_this();
+    OnAdClosed.Emit(this, {});
+  }
+
+  engine::Ref<OwnAdLayer> layer_;
+  std::weak_ptr<OwnAdClient> client_;
+  std::string unitId_;
+  OwnAdvert advert_;
+  engine::PictureRef picture_;
+  bool loading_ = false;
+  bool loaded_ = false;
+  bool showing_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace
+
+OwnAdClient::OwnAdClient(OwnAdLayer* layer, Paint paint)
+    : layer_(layer),
+      layerToken_(layer->LifeToken()),
+      mainThread_(layer->world().MainThread()),
+      paint_(std::move(paint)) {
+  worker_ = std::thread([this] { Work(); });
+}
+
+OwnAdClient::~OwnAdClient() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void OwnAdClient::Prepare(OwnAdvert advert, bool card, Painted done) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({advert, card, std::move(done)});
+  }
+  wake_.notify_one();
+}
+
+void OwnAdClient::Work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_)
+        return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    engine::PictureRef picture = paint_ ? paint_(job.advert, job.card) : nullptr;
+    // The layer's token keeps a late result from reaching views that have gone.
+    mainThread_->PostFor(
+        layerToken_, [done = std::move(job.done), picture = std::move(picture)] { done(picture); });
+  }
+}
+
+OwnAdvert OwnAdClient::NextAdvert() {
+  const auto advert = static_cast<OwnAdvert>(next_);
+  next_ = (next_ + 1) % kOwnAdvertCount;
+  return advert;
+}
+
+std::unique_ptr<BannerView> OwnAdClient::CreateBanner(const std::string&, AdSize, AdPosition) {
+  // Only the top banner of the standard size exists.
+  return std::make_unique<OwnBanner>(layer_, weak_from_this(), bannerRetrySeconds,
+                                     bannerRefreshSeconds);
+}
+
+std::shared_ptr<InterstitialAd> OwnAdClient::CreateInterstitial(const std::string& unitId) {
+  return std::make_shared<OwnInterstitial>(layer_, weak_from_this(), unitId, NextAdvert());
+}
+
+}  // namespace pairpath::services
