@@ -43,6 +43,7 @@
   }
 
   function fail(text) {
+    window.pairpathStopped = text;
     loading.hidden = true;
     message.textContent = text;
     message.hidden = false;

@@ -15,6 +15,24 @@ function watchErrors(page) {
   return errors;
 }
 
+// Waits until `predicate` (run in the page) gives a value; fails at once, with the page's own
+// message, when the page has stopped the game.
+async function waitInPage(page, predicate, arg, options = {}) {
+  const handle = await page.waitForFunction(
+    ([source, value]) => {
+      if (window.pairpathStopped) return { stopped: window.pairpathStopped };
+      // eslint-disable-next-line no-new-func
+      const result = new Function('return (' + source + ')')()(value);
+      return result ? { value: result } : null;
+    },
+    [predicate.toString(), arg],
+    { timeout: TIMEOUT, ...options },
+  );
+  const out = await handle.jsonValue();
+  if (out.stopped) throw new Error('the page stopped the game: ' + out.stopped);
+  return out.value;
+}
+
 function probe(page, name, args = []) {
   return page.evaluate(
     ([fn, values]) => {
@@ -27,31 +45,32 @@ function probe(page, name, args = []) {
 }
 
 async function waitForScene(page, name) {
-  await page.waitForFunction(
+  await waitInPage(
+    page,
     (want) => window.Module && Module.calledRun && Module.ccall('pairpath_scene', 'string') === want,
     name,
-    { timeout: TIMEOUT },
   );
 }
 
 // Milliseconds from the start of the page's navigation to the first frame of the title screen.
 async function waitForTitle(page) {
-  await page.waitForFunction(
+  return waitInPage(
+    page,
     () => {
       if (!(window.Module && Module.calledRun)) return false;
       if (Module.ccall('pairpath_scene', 'string') !== 'Title') return false;
       window.pairpathTitleAt = window.pairpathTitleAt || performance.now();
-      return true;
+      return window.pairpathTitleAt;
     },
     null,
-    { timeout: TIMEOUT, polling: 'raf' },
+    { polling: 'raf' },
   );
-  return page.evaluate(() => window.pairpathTitleAt);
 }
 
 // The page position (CSS pixels) of a node once a tap there reaches it.
 async function waitTappable(page, nodePath) {
-  const handle = await page.waitForFunction(
+  return waitInPage(
+    page,
     (p) => {
       if (!(window.Module && Module.calledRun)) return null;
       const at = Module.ccall('pairpath_tappable', 'string', ['string'], [p]);
@@ -65,9 +84,7 @@ async function waitTappable(page, nodePath) {
       };
     },
     nodePath,
-    { timeout: TIMEOUT },
   );
-  return handle.jsonValue();
 }
 
 async function touch(page, nodePath) {
