@@ -4,6 +4,8 @@
 # Coroutine names in std (see cmake/web/include/coroutine); the engine's sequences resume each
 # other in tail position, which needs wasm tail calls to keep the stack flat.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/include)
+# std::jthread and floating-point from_chars, which libc++ 13 lacks (see the header).
+add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web/include/pairpath_web_compat.h")
 add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call -fexceptions)
 add_link_options(-mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1)
 
