@@ -14,6 +14,10 @@
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/world.h"
+#if __has_include("scenes/game_probe.h")
+#include "scenes/game_probe.h"
+#define PAIRPATH_PROBE_GAME 1
+#endif
 
 namespace pairpath {
 
@@ -58,6 +62,19 @@ EMSCRIPTEN_KEEPALIVE const char* pairpath_tappable(const char* path) {
     return Answer("");
   const auto p = world.DesignToScreen(centre);
   return Answer(fmt::format("{} {}", p.x, p.y));
+}
+
+// The node path of the tile at row y, column x of the game board, "" without one.
+EMSCRIPTEN_KEEPALIVE const char* pairpath_tile(int y, int x) {
+#ifdef PAIRPATH_PROBE_GAME
+  if (app)
+    if (const auto* game = pairpath::scenes::FindGame(app->World()))
+      return Answer(pairpath::scenes::TilePath(*game, {y, x}));
+#else
+  (void)y;
+  (void)x;
+#endif
+  return Answer("");
 }
 
 // The text a node shows, "" when it has none.

@@ -3,6 +3,9 @@
 // (src/main/web_probe.cpp).
 'use strict';
 
+const fs = require('node:fs');
+const path = require('node:path');
+
 const TIMEOUT = 30000;
 
 // Console errors and uncaught exceptions of a page, collected for the end of a test.
@@ -145,16 +148,105 @@ async function withEveryFrameDrawn(page, work) {
   }
 }
 
-// Opens stage 1 from the stage list and back; true when the game screen shows a board.
-async function openFirstStage(page, shot) {
+// The stored answer of stage 1 of the 6x6 mode: its pairs in clear order, [[y, x], [y, x]].
+function firstStageAnswer() {
+  const text = fs.readFileSync(path.join(__dirname, '..', '..', 'content', 'AnswerDataM.txt'), 'utf8');
+  return text
+    .split(/\r?\n/)[0]
+    .split('@')
+    .map((piece) => JSON.parse(piece))
+    .map((pair) => [
+      [pair.origin.y, pair.origin.x],
+      [pair.target.y, pair.target.x],
+    ]);
+}
+
+// Waits for `count` more game frames.
+async function waitFrames(page, count) {
+  const frames = () => probe(page, 'pairpath_frame_stats').then((t) => Number(t.split(' ')[0]));
+  const until = (await frames()) + count;
+  await waitInPage(
+    page,
+    (n) => Number(Module.ccall('pairpath_frame_stats', 'string').split(' ')[0]) >= n,
+    until,
+  );
+}
+
+function tilePath(page, [y, x]) {
+  return waitInPage(
+    page,
+    ([row, col]) =>
+      window.Module &&
+      Module.calledRun &&
+      Module.ccall('pairpath_tile', 'string', ['number', 'number'], [row, col]),
+    [y, x],
+  );
+}
+
+// Taps both tiles of a pair as a finger would (resting about 0.2 s of game time after each tap)
+// and waits until they have gone from the board.
+async function erasePair(page, pair) {
+  const paths = [await tilePath(page, pair[0]), await tilePath(page, pair[1])];
+  for (const p of paths) {
+    await click(page, p);
+    await waitFrames(page, 6);
+  }
+  await waitInPage(
+    page,
+    (both) => both.every((p) => !Module.ccall('pairpath_tappable', 'string', ['string'], [p])),
+    paths,
+  ).catch((e) => {
+    throw new Error(`the pair ${JSON.stringify(pair)} stayed on the board: ${e.message}`);
+  });
+}
+
+// Opens stage 1 from the stage list. With a game board, plays it to its clear by tapping the
+// stored answer and returns true; on a screen without one (a placeholder) goes back and returns
+// false.
+async function playFirstStage(page, shot) {
   await click(page, 'Canvas/Grid/Button0');
   await waitForScene(page, 'Game');
-  await waitTappable(page, 'Canvas/BackToStages');
+  // The board's first tile once it takes taps, the how-to-play box of a first game, or a
+  // placeholder's way back.
+  const showing = () =>
+    waitInPage(
+      page,
+      () => {
+        const tappable = (p) => Module.ccall('pairpath_tappable', 'string', ['string'], [p]);
+        if (tappable('Canvas/Help/Box/Close')) return 'help';
+        const tile = Module.ccall('pairpath_tile', 'string', ['number', 'number'], [1, 1]);
+        if (tile) return tappable(tile) && 'board';
+        return tappable('Canvas/BackToStages') && 'none';
+      },
+      null,
+    );
+  let board = await showing();
   await shot('04-game');
-  const board = (await probe(page, 'pairpath_tappable', ['Canvas/Board'])) !== '';
-  await click(page, 'Canvas/BackToStages');
-  await waitForScene(page, 'StageSelect');
-  return board;
+  if (board === 'help') {
+    await click(page, 'Canvas/Help/Box/Close');
+    board = await showing();
+  }
+  // The board takes taps once a screen change or a closing box has ended.
+  await waitFrames(page, 15);
+  if (board === 'none') {
+    await click(page, 'Canvas/BackToStages');
+    await waitForScene(page, 'StageSelect');
+    return false;
+  }
+  const answer = firstStageAnswer();
+  for (let n = 0; n < answer.length; ++n) {
+    await erasePair(page, answer[n]);
+    if (n === 2) await shot('05-game-playing');
+  }
+  // A clear stores the stage's state and opens the next stage.
+  await waitInPage(
+    page,
+    () => Module.ccall('pairpath_setting', 'string', ['string'], ['StageClearSaveMin1']) === '1',
+    null,
+  );
+  await page.waitForTimeout(1500);
+  await shot('06-game-cleared');
+  return true;
 }
 
 module.exports = {
@@ -168,5 +260,5 @@ module.exports = {
   text,
   measureFrames,
   withEveryFrameDrawn,
-  openFirstStage,
+  playFirstStage,
 };

@@ -69,6 +69,11 @@ after(async () => {
   }
 });
 
+// Until every stored change has reached IndexedDB.
+function waitStored(page) {
+  return page.waitForFunction(() => Module.pairpathStored(), null, { timeout: 10000 });
+}
+
 function shot(page, name) {
   return page.screenshot({ path: path.join(SHOTS, name + '.png') });
 }
@@ -108,16 +113,25 @@ test('a player opens the page, taps through the menus and keeps progress over a 
     await game.waitTappable(page, 'Canvas/Grid/Button0');
     await shot(page, '03-stage-select');
 
-    await game.openFirstStage(page, (name) => shot(page, name));
-
-    // The game stores progress through its settings store; a value stored there as a cleared
-    // stage is, must come back after a reload, read from IndexedDB before the game starts.
-    assert.equal(await game.probe(page, 'pairpath_store_setting', ['WebReloadCheck', 7]), 'ok');
-    await page.waitForFunction(() => Module.pairpathStored(), null, { timeout: 10000 });
+    const played = await game.playFirstStage(page, (name) => shot(page, name));
+    if (!played) {
+      // No game board in this build yet: a value stored through the game's settings store, as a
+      // cleared stage is, must come back after the reload instead.
+      assert.equal(await game.probe(page, 'pairpath_store_setting', ['WebReloadCheck', 7]), 'ok');
+    }
+    await waitStored(page);
     await page.reload();
     await game.waitForTitle(page);
-    await shot(page, '05-title-after-reload');
-    assert.equal(await game.probe(page, 'pairpath_setting', ['WebReloadCheck']), '7');
+    await shot(page, '07-title-after-reload');
+    if (played) {
+      await game.touch(page, 'Canvas/Start');
+      await game.waitForScene(page, 'StageTypeSelect');
+      await game.waitTappable(page, 'Canvas/Modes/Mode0');
+      await shot(page, '08-mode-select-after-reload');
+      assert.match(await game.text(page, 'Canvas/Modes/Mode0/Progress'), /^1\//);
+    } else {
+      assert.equal(await game.probe(page, 'pairpath_setting', ['WebReloadCheck']), '7');
+    }
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
