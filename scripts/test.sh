@@ -9,4 +9,5 @@ ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs"
 
 bash scripts/build.sh fuzz --target pairpath_fuzzers -j "$jobs"
 ctest --test-dir build/fuzz --output-on-failure --no-tests=error -j "$jobs" -L fuzz
+bash scripts/test-backend.sh
 bash scripts/test-web.sh

@@ -2,6 +2,7 @@
 
 #include "app/button_sound.h"
 #include "app/main_manager.h"
+#include "app/save_data.h"
 #include "app/stage_progress.h"
 #include "stages/stage_data.h"
 
@@ -24,6 +25,8 @@ void StageTypeSelectManager::Start() {
     if (static_cast<size_t>(i) < progressText.size() && progressText[i])
       progressText[i]->text = ProgressLabel(count, length);
   }
+  if (haveTicketText)
+    haveTicketText->text = std::to_string(SaveData::HaveTicket());
 }
 
 void StageTypeSelectManager::Select(GameMode type) {

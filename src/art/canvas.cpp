@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pairpath::art {
 
@@ -15,17 +16,81 @@ float Dot(Vec2 a, Vec2 b) {
 }
 }  // namespace
 
-Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(size_t(width) * height * 4, 0) {}
+namespace {
+// The pixels of the last canvas this thread let go. A full-screen canvas is larger than what the
+// allocator keeps for reuse, so each new one would cost a page fault every 4 KB.
+thread_local std::unique_ptr<float[]> spare;
+thread_local size_t spareCapacity = 0;
+
+void ToStraight(const float* src, uint8_t* dst, size_t pixels) {
+  for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
+    const float a = std::min(std::max(src[3], 0.0f), 1.0f);
+    const float k = 255.0f / std::max(a, 1e-3f);  // colour is zero wherever alpha is
+    for (int c = 0; c < 3; ++c)
+      dst[c] = static_cast<uint8_t>(
+          static_cast<int>(std::min(std::max(src[c] * k + 0.5f, 0.0f), 255.0f)));
+    dst[3] = static_cast<uint8_t>(static_cast<int>(a * 255.0f + 0.5f));
+  }
+}
+
+// Where every pixel is covered, premultiplied and straight are the same: one plain loop over all
+// the values, which the compiler takes several at a time. Colours are clamped where they come in
+// and blending keeps them in 0..1, so no value needs clamping here.
+void OpaqueToBytes(const float* __restrict src, uint8_t* __restrict dst, size_t values) {
+  for (size_t i = 0; i < values; ++i)
+    dst[i] = static_cast<uint8_t>(static_cast<int>(src[i] * 255.0f + 0.5f));
+}
+
+Color Clamped(Color c) {
+  return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+          std::clamp(c.a, 0.0f, 1.0f)};
+}
+}  // namespace
+
+Canvas::Canvas(int width, int height) : Canvas(width, height, 0, height) {}
+
+Canvas::Canvas(int width, int height, int firstRow, int rows)
+    : w_(width),
+      h_(height),
+      top_(std::clamp(firstRow, 0, height)),
+      rows_(std::clamp(rows, 0, height - top_)) {
+  const size_t n = size_t(width) * rows_ * 4;
+  if (spareCapacity >= n) {
+    px_ = std::move(spare);
+    capacity_ = std::exchange(spareCapacity, 0);
+  } else {
+    px_.reset(new float[n]);
+    capacity_ = n;
+  }
+}
+
+Canvas::~Canvas() {
+  if (capacity_ > spareCapacity) {
+    spare = std::move(px_);
+    spareCapacity = capacity_;
+  }
+}
+
+void Canvas::Unblank() const {
+  if (blank_)
+    std::fill_n(px_.get(), size_t(w_) * rows_ * 4, 0.0f);
+  blank_ = false;
+}
 
 void Canvas::Fill(Color c) {
   VerticalGradient(c, c);
 }
 
 void Canvas::VerticalGradient(Color top, Color bottom) {
-  for (int y = 0; y < h_; ++y) {
-    const Color c = engine::Lerp(top, bottom, h_ > 1 ? float(y) / (h_ - 1) : 0);
-    for (int x = 0; x < w_; ++x) {
-      float* p = &px_[(size_t(y) * w_ + x) * 4];
+  Rows([&](float y) { return engine::Lerp(top, bottom, h_ > 1 ? (y - 0.5f) / (h_ - 1) : 0); });
+}
+
+void Canvas::Rows(const std::function<Color(float)>& rowColor) {
+  blank_ = false;  // every pixel is set
+  for (int y = top_; y < top_ + rows_; ++y) {
+    const Color c = Clamped(rowColor(y + 0.5f));
+    float* p = Row(y);
+    for (int x = 0; x < w_; ++x, p += 4) {
       p[0] = c.r * c.a;
       p[1] = c.g * c.a;
       p[2] = c.b * c.a;
@@ -34,37 +99,122 @@ void Canvas::VerticalGradient(Color top, Color bottom) {
   }
 }
 
+void Canvas::Shade(const std::function<Color(Vec2)>& colour, float periodX) {
+  blank_ = false;  // every pixel is set
+  const int period = int(std::lround(periodX));
+  const bool repeats = period > 0 && period < w_ && std::abs(periodX - period) < 1e-3f;
+  for (int y = top_; y < top_ + rows_; ++y) {
+    float* row = Row(y);
+    float* p = row;
+    const int computed = repeats ? period : w_;
+    for (int x = 0; x < computed; ++x, p += 4) {
+      const Color c = Clamped(colour({x + 0.5f, y + 0.5f}));
+      p[0] = c.r * c.a;
+      p[1] = c.g * c.a;
+      p[2] = c.b * c.a;
+      p[3] = c.a;
+    }
+    // A pattern that repeats across the row is painted once and copied, in doubling runs.
+    for (int done = computed; done < w_;) {
+      const int run = std::min(done, w_ - done) / period * period;
+      const int n = run > 0 ? run : w_ - done;
+      std::copy_n(row, size_t(n) * 4, row + size_t(done) * 4);
+      done += n;
+    }
+  }
+}
+
+void Canvas::Overlay(const std::function<Color(Vec2)>& colour) {
+  Unblank();
+  for (int y = top_; y < top_ + rows_; ++y)
+    for (int x = 0; x < w_; ++x)
+      Blend(x, y, colour({x + 0.5f, y + 0.5f}), 1);
+}
+
 void Canvas::Blend(int x, int y, Color c, float coverage) {
+  c = Clamped(c);
   const float a = c.a * coverage;
   if (a <= 0)
     return;
-  float* p = &px_[(size_t(y) * w_ + x) * 4];
+  float* p = Row(y) + size_t(x) * 4;
   p[0] = c.r * a + p[0] * (1 - a);
   p[1] = c.g * a + p[1] * (1 - a);
   p[2] = c.b * a + p[2] * (1 - a);
   p[3] = a + p[3] * (1 - a);
 }
 
-void Canvas::Draw(const Sdf& shape, const std::function<Color(Vec2)>& paint, float feather) {
-  for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) {
-      const Vec2 p{x + 0.5f, y + 0.5f};
-      const float d = shape(p);
-      const float cov = std::clamp(0.5f - d / feather, 0.0f, 1.0f);
-      if (cov > 0)
-        Blend(x, y, paint(p), cov);
+// A shape's distance at a block's centre bounds it over the whole block, so the painter walks
+// large blocks first and looks closer only where the shape's edge may pass.
+template <class Each>
+void Canvas::ForBlocks(const Sdf& shape, float reach, Each each) const {
+  ForBlocksIn(shape, reach, 0, top_, w_, top_ + rows_, 64, each);
+}
+
+template <class Each>
+void Canvas::ForBlocksIn(const Sdf& shape, float reach, int x0, int y0, int x1, int y1, int size,
+                         Each& each) const {
+  for (int by = y0; by < y1; by += size)
+    for (int bx = x0; bx < x1; bx += size) {
+      const int ex = std::min(bx + size, x1), ey = std::min(by + size, y1);
+      const float hw = (ex - bx) * 0.5f, hh = (ey - by) * 0.5f;
+      const float d = shape({bx + hw, by + hh});
+      const float radius = std::sqrt(hw * hw + hh * hh) + reach + 0.01f;
+      if (d > radius)
+        continue;
+      if (d < -radius || size <= 8)
+        each(bx, by, ex, ey, d < -radius);
+      else
+        ForBlocksIn(shape, reach, bx, by, ex, ey, size / 8, each);
     }
 }
 
-void Canvas::Glow(const Sdf& shape, Color c, float blur) {
-  for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) {
-      const float d = shape({x + 0.5f, y + 0.5f});
-      float cov = d <= 0 ? 1 : std::max(0.0f, 1 - d / blur);
-      cov = cov * cov;
-      if (cov > 0)
-        Blend(x, y, c, cov);
+void Canvas::Draw(const Sdf& shape, Color c, float feather) {
+  Unblank();
+  c = Clamped(c);
+  const float r = c.r * c.a, g = c.g * c.a, b = c.b * c.a;
+  ForBlocks(shape, feather * 0.5f, [&](int x0, int y0, int x1, int y1, bool inside) {
+    for (int y = y0; y < y1; ++y) {
+      float* p = Row(y) + size_t(x0) * 4;
+      for (int x = x0; x < x1; ++x, p += 4) {
+        const float cov =
+            inside ? 1.0f : std::clamp(0.5f - shape({x + 0.5f, y + 0.5f}) / feather, 0.0f, 1.0f);
+        if (cov <= 0)
+          continue;
+        const float k = 1 - c.a * cov;
+        p[0] = r * cov + p[0] * k;
+        p[1] = g * cov + p[1] * k;
+        p[2] = b * cov + p[2] * k;
+        p[3] = c.a * cov + p[3] * k;
+      }
     }
+  });
+}
+
+void Canvas::Draw(const Sdf& shape, const std::function<Color(Vec2)>& paint, float feather) {
+  Unblank();
+  ForBlocks(shape, feather * 0.5f, [&](int x0, int y0, int x1, int y1, bool inside) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Vec2 p{x + 0.5f, y + 0.5f};
+        const float cov = inside ? 1.0f : std::clamp(0.5f - shape(p) / feather, 0.0f, 1.0f);
+        if (cov > 0)
+          Blend(x, y, paint(p), cov);
+      }
+  });
+}
+
+void Canvas::Glow(const Sdf& shape, Color c, float blur) {
+  Unblank();
+  ForBlocks(shape, blur, [&](int x0, int y0, int x1, int y1, bool inside) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const float d = inside ? 0.0f : shape({x + 0.5f, y + 0.5f});
+        float cov = d <= 0 ? 1 : std::max(0.0f, 1 - d / blur);
+        cov = cov * cov;
+        if (cov > 0)
+          Blend(x, y, c, cov);
+      }
+  });
 }
 
 engine::PictureRef Canvas::ToPicture(std::string name, bool opaque, int border) const {
@@ -73,18 +223,20 @@ engine::PictureRef Canvas::ToPicture(std::string name, bool opaque, int border) 
   pic->width = w_;
   pic->height = h_;
   pic->rgba.resize(size_t(w_) * h_ * 4);
-  for (size_t i = 0; i < size_t(w_) * h_; ++i) {
-    const float a = px_[i * 4 + 3];
-    for (int k = 0; k < 3; ++k) {
-      const float v = a > 0 ? px_[i * 4 + k] / a : 0;
-      pic->rgba[i * 4 + k] = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
-    }
-    pic->rgba[i * 4 + 3] = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255 + 0.5f);
-  }
+  WriteRows(pic->rgba, opaque);
   pic->opaque = opaque;
   for (int& b : pic->border)
     b = border;
   return pic;
+}
+
+void Canvas::WriteRows(std::vector<uint8_t>& rgba, bool opaque) const {
+  Unblank();
+  uint8_t* dst = rgba.data() + size_t(top_) * w_ * 4;
+  if (opaque)
+    OpaqueToBytes(px_.get(), dst, size_t(w_) * rows_ * 4);
+  else
+    ToStraight(px_.get(), dst, size_t(w_) * rows_);
 }
 
 Sdf Circle(Vec2 c, float r) {
@@ -145,6 +297,30 @@ Sdf Star(Vec2 c, float outer, float inner, int points, float rot) {
         inside = !inside;
     }
     return inside ? -d : d;
+  };
+}
+
+Sdf ConvexPolygon(std::vector<Vec2> corners) {
+  // Orient the edges so that each normal points out of the polygon.
+  float area = 0;
+  for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++)
+    area += corners[j].x * corners[i].y - corners[i].x * corners[j].y;
+  if (area < 0)
+    std::reverse(corners.begin(), corners.end());
+  struct Edge {
+    Vec2 at, normal;
+  };
+  std::vector<Edge> edges;
+  for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+    const Vec2 e = corners[i] - corners[j];
+    const float len = std::max(e.Length(), 1e-6f);
+    edges.push_back({corners[j], {e.y / len, -e.x / len}});
+  }
+  return [edges](Vec2 p) {
+    float d = -1e9f;
+    for (const Edge& e : edges)
+      d = std::max(d, (p.x - e.at.x) * e.normal.x + (p.y - e.at.y) * e.normal.y);
+    return d;
   };
 }
 

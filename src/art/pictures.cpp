@@ -16,66 +16,6 @@ Color Mix(Color a, Color b, float t) {
   return engine::Lerp(a, b, t);
 }
 
-struct Palette {
-  Color base, light, dark;
-};
-const std::array<Palette, 5> kPalettes{{
-    {Color::Rgb8(222, 64, 64), Color::Rgb8(255, 150, 140), Color::Rgb8(140, 24, 30)},
-    {Color::Rgb8(48, 112, 222), Color::Rgb8(140, 190, 255), Color::Rgb8(20, 50, 130)},
-    {Color::Rgb8(36, 160, 92), Color::Rgb8(130, 225, 160), Color::Rgb8(14, 90, 50)},
-    {Color::Rgb8(236, 168, 28), Color::Rgb8(255, 225, 120), Color::Rgb8(150, 90, 10)},
-    {Color::Rgb8(150, 82, 206), Color::Rgb8(212, 170, 255), Color::Rgb8(80, 36, 120)},
-}};
-
-Sdf Heart(Vec2 c, float s) {
-  Sdf left = Circle({c.x - s * 0.5f, c.y - s * 0.25f}, s * 0.55f);
-  Sdf right = Circle({c.x + s * 0.5f, c.y - s * 0.25f}, s * 0.55f);
-  Sdf bottom = Polygon({c.x, c.y + s * 0.12f}, s * 1.05f, 4, 0);
-  Sdf cut = RoundedBox({c.x, c.y - s * 1.4f}, {s * 2, s * 0.6f}, 0);
-  return Union(Union(left, right), Subtract(bottom, cut));
-}
-
-Sdf Flower(Vec2 c, float r) {
-  Sdf s = Circle(c, r * 0.42f);
-  for (int i = 0; i < 6; ++i) {
-    const float a = i * 3.14159265f / 3;
-    s = Union(s, Circle({c.x + r * 0.55f * std::cos(a), c.y + r * 0.55f * std::sin(a)}, r * 0.36f));
-  }
-  return s;
-}
-
-Sdf Cross(Vec2 c, float r) {
-  return Union(RoundedBox(c, {r, r * 0.32f}, r * 0.18f), RoundedBox(c, {r * 0.32f, r}, r * 0.18f));
-}
-
-Sdf Crescent(Vec2 c, float r) {
-  return Subtract(Circle(c, r), Circle({c.x + r * 0.45f, c.y - r * 0.2f}, r * 0.85f));
-}
-
-// Shape i of the face set; all fit a circle of radius r around c.
-Sdf FaceShape(int i, Vec2 c, float r) {
-  switch (i) {
-    case 0:
-      return Circle(c, r * 0.82f);
-    case 1:
-      return Polygon(c, r * 1.0f, 4, 0);  // diamond
-    case 2:
-      return Polygon({c.x, c.y + r * 0.12f}, r * 1.0f, 3, 0);
-    case 3:
-      return Star(c, r, r * 0.45f, 5, 0);
-    case 4:
-      return Polygon(c, r * 0.9f, 6, 30);
-    case 5:
-      return Heart({c.x, c.y + r * 0.1f}, r * 0.62f);
-    case 6:
-      return Flower(c, r);
-    case 7:
-      return Cross(c, r * 0.85f);
-    default:
-      return Crescent(c, r * 0.85f);
-  }
-}
-
 }  // namespace
 
 PictureRef TileBody() {
@@ -94,126 +34,12 @@ PictureRef TileBody() {
   });
 }
 
-PictureRef TileFace(int kind) {
-  if (kind < 1 || kind > kTileKinds)
-    return BlockFace();
-  return Cached("face-" + std::to_string(kind), [kind] {
-    const int i = kind - 1;
-    const Palette& pal = kPalettes[i / 8];
-    const int shape = i % 8;
-    const int s = 96;
-    const Vec2 c{48, 48};
-    Canvas cv(s, s);
-    Sdf body = FaceShape(shape, c, 38);
-    cv.Glow(body, pal.dark.WithAlpha(0.35f), 4);
-    cv.Draw(body, pal.dark);
-    Sdf inner = [body](Vec2 p) { return body(p) + 3.5f; };
-    cv.Draw(inner,
-            [&](Vec2 p) { return Mix(pal.light, pal.base, std::clamp(p.y / 80.0f, 0.0f, 1.0f)); });
-    // A glossy highlight on the upper part of the shape.
-    Sdf gloss = Intersect([body](Vec2 p) { return body(p) + 8; }, Circle({c.x - 10, c.y - 22}, 26));
-    cv.Draw(gloss, Color(1, 1, 1, 0.45f), 2);
-    // The fifth colour set gets a small white centre so it reads apart from the others.
-    if (i / 8 == 4)
-      cv.Draw(Circle(c, 7), Color(1, 1, 1, 0.9f));
-    return cv.ToPicture("face-" + std::to_string(kind));
-  });
-}
-
-PictureRef BlockFace() {
-  return Cached("block-face", [] {
-    const int s = 96;
-    Canvas cv(s, s);
-    const Vec2 c{48, 48};
-    cv.Draw(RoundedBox(c, {40, 40}, 10), Color::Rgb8(70, 70, 78));
-    cv.Draw(RoundedBox(c, {35, 35}, 8), [](Vec2 p) {
-      return Mix(Color::Rgb8(130, 130, 140), Color::Rgb8(90, 90, 100), p.y / 96.0f);
-    });
-    for (int k = -1; k <= 1; ++k) {
-      cv.Draw(Segment({20.0f, 48.0f + k * 18}, {76.0f, 48.0f + k * 18}, 2.5f),
-              Color::Rgb8(60, 60, 68, 200));
-    }
-    cv.Draw(Segment({34, 30}, {34, 48}, 2.5f), Color::Rgb8(60, 60, 68, 200));
-    cv.Draw(Segment({62, 48}, {62, 66}, 2.5f), Color::Rgb8(60, 60, 68, 200));
-    return cv.ToPicture("block-face");
-  });
-}
-
-int BackgroundCount() {
-  return 6;
-}
-
-PictureRef Background(int index) {
-  const int n = BackgroundCount();
-  index = ((index % n) + n) % n;
-  return Cached("bg-" + std::to_string(index), [index] {
-    const int w = 270, h = 480;
-    Canvas cv(w, h);
-    struct Theme {
-      Color top, bottom, accent;
-    };
-    static const Theme kThemes[] = {
-        {Color::Rgb8(22, 30, 74), Color::Rgb8(58, 84, 160), Color(1, 1, 1, 0.7f)},
-        {Color::Rgb8(255, 148, 102), Color::Rgb8(255, 214, 150), Color(1, 1, 1, 0.35f)},
-        {Color::Rgb8(118, 214, 182), Color::Rgb8(226, 250, 232), Color(1, 1, 1, 0.4f)},
-        {Color::Rgb8(150, 130, 220), Color::Rgb8(232, 214, 255), Color(1, 1, 1, 0.4f)},
-        {Color::Rgb8(255, 178, 200), Color::Rgb8(255, 236, 240), Color::Rgb8(255, 255, 255, 150)},
-        {Color::Rgb8(20, 120, 150), Color::Rgb8(120, 220, 220), Color(1, 1, 1, 0.3f)},
-    };
-    const Theme& t = kThemes[index];
-    cv.VerticalGradient(t.top, t.bottom);
-    uint32_t seed = 12345u + index * 7919u;
-    auto rnd = [&seed] {
-      seed = seed * 1664525u + 1013904223u;
-      return (seed >> 8) / float(1 << 24);
-    };
-    switch (index) {
-      case 0:  // stars
-        for (int k = 0; k < 70; ++k) {
-          const Vec2 p{rnd() * w, rnd() * h * 0.8f};
-          const float r = 0.6f + rnd() * 1.4f;
-          cv.Glow(Circle(p, r * 0.5f), t.accent.WithAlpha(0.25f + rnd() * 0.5f), r * 2);
-        }
-        {
-          Sdf moon = Subtract(Circle({205, 80}, 26), Circle({219, 70}, 23));
-          cv.Glow(moon, Color::Rgb8(255, 248, 210, 70), 18);
-          cv.Draw(moon, Color::Rgb8(255, 250, 225));
-        }
-        break;
-      case 1:  // a low sun and soft bands
-        cv.Glow(Circle({135, 330}, 50), Color::Rgb8(255, 250, 210, 200), 80);
-        for (int k = 0; k < 5; ++k)
-          cv.Draw(RoundedBox({135, 380.0f + k * 22}, {160, 4}, 4), t.accent);
-        break;
-      case 4:  // petals
-        for (int k = 0; k < 40; ++k) {
-          const Vec2 p{rnd() * w, rnd() * h};
-          cv.Draw(Heart(p, 4 + rnd() * 4), t.accent.WithAlpha(0.3f + rnd() * 0.4f));
-        }
-        break;
-      case 5:  // waves
-        for (int k = 0; k < 7; ++k) {
-          const float y0 = 160 + k * 48.0f;
-          cv.Draw([=](Vec2 p) { return std::abs(p.y - (y0 + 8 * std::sin(p.x / 22 + k))) - 2.0f; },
-                  t.accent);
-        }
-        break;
-      default:  // bubbles
-        for (int k = 0; k < 24; ++k) {
-          const Vec2 p{rnd() * w, rnd() * h};
-          const float r = 6 + rnd() * 26;
-          cv.Draw(Circle(p, r), t.accent.WithAlpha(0.12f + rnd() * 0.2f), 2);
-        }
-        break;
-    }
-    return cv.ToPicture("bg-" + std::to_string(index), true);
-  });
-}
-
 PictureRef LineArm() {
   return Cached("line-arm", [] {
-    Canvas cv(24, 64);
-    cv.Draw(RoundedBox({12, 32}, {7, 32}, 0), Color::White());
+    // The bar fills the picture, so the size it is drawn at is the line's own width and length
+    // (see play_pictures.h); square ends meet the neighbour's arm at the cell edge.
+    Canvas cv(18, 50);
+    cv.Draw(RoundedBox({9, 25}, {8.5f, 26}, 0), Color::White());
     return cv.ToPicture("line-arm");
   });
 }
@@ -221,7 +47,7 @@ PictureRef LineArm() {
 PictureRef LineCentre() {
   return Cached("line-centre", [] {
     Canvas cv(32, 32);
-    cv.Draw(Circle({16, 16}, 11), Color::White());
+    cv.Draw(Circle({16, 16}, 15.5f), Color::White());
     return cv.ToPicture("line-centre");
   });
 }

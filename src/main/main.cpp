@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "art_sheet.h"
 #include "engine/world.h"
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
@@ -44,7 +45,12 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", scene, "start at this scene instead of the boot scene (e.g. DemoBoot)");
   cli.add_flag("--draw-every-frame", forceDraw,
                "with --measure-frames: draw each frame even when it looks like the last one");
+  std::string artSheet;
+  cli.add_option("--art-sheet", artSheet,
+                 "write every tile face, board picture and background to one PNG, then quit");
   CLI11_PARSE(cli, argc, argv);
+  if (!artSheet.empty())
+    return pairpath::WriteArtSheet(artSheet);
 
   int width = 0, height = 0;
   if (!size.empty() && !ParseSize(size, width, height)) {

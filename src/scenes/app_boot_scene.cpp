@@ -1,6 +1,6 @@
 #include "app/awake_manager.h"
+#include "app/back_ground_data.h"
 #include "app/main_manager.h"
-#include "app/save_data.h"
 #include "app/sound_manager.h"
 #include "art/pictures.h"
 #include "art/sounds.h"
@@ -23,9 +23,10 @@ void BuildAppBoot(Node* root) {
   AddCamera(root);
   Node* canvas = root->AddChild("Canvas");
   canvas->size = {1080, 1920};
-  // The title's background, so the one boot frame does not flash.
-  AddImage(canvas, "Backdrop", art::Background(SaveData::SelectHaveBackGround()), {0, 0},
-           {1080, 1920});
+  // The title's background, so the one boot frame does not flash. The app manager that would
+  // hand the table to a BackGroundManager wakes only after this is built.
+  const BackGroundData::Data* selected = BackGroundTable().GetSelectData();
+  AddImage(canvas, "Backdrop", selected ? selected->sprite : nullptr, {0, 0}, {1080, 1920});
 
   Node* sound = root->AddChild("SoundManager");
   auto* source = sound->Add<engine::AudioSource>();
@@ -47,6 +48,7 @@ void BuildAppBoot(Node* root) {
   fade->color = Color::Rgb8(14, 18, 40);
   auto* mainManager = manager->Add<MainManager>();
   mainManager->fade = fade;
+  mainManager->backGroundData = &BackGroundTable();
   for (int32_t i = 0; i < kGameModeCount; ++i)
     mainManager->answerTextResources.push_back(EmbeddedAnswerText(static_cast<GameMode>(i)));
   // After the fade, so the banner stays up through scene changes, as a network's banner does.

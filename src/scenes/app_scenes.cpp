@@ -10,6 +10,7 @@ void RegisterAppScenes(engine::SceneManager& scenes) {
   scenes.Register("StageTypeSelect", 2, BuildStageTypeSelect);
   scenes.Register("StageSelect", 3, BuildStageSelect);
   scenes.Register("Game", 4, BuildGamePlaceholder);
+  scenes.Register("Shop", 5, BuildShop);
 }
 
 }  // namespace pairpath::scenes

@@ -32,6 +32,32 @@ bool SeedProgress(engine::Driver&, std::string&) {
   selection.gameMode = before;
   return true;
 }
+
+// The shop: a player who bought two backgrounds before the first-visit recount, so the list shows
+// owned, affordable and too-dear entries; then a preview, a purchase and the bought background in
+// use on the mode select.
+void ShopSteps(std::vector<TourStep>& steps) {
+  const auto ownTwoThenBack = [](engine::Driver& d, std::string& error) {
+    SaveData::SetHaveBackGround(1, true);
+    SaveData::SetHaveBackGround(3, true);
+    return TapStep("Canvas/Back")(d, error);
+  };
+  steps.push_back(
+      {"modes", "with-tickets", ownTwoThenBack, 1.6f, "StageTypeSelect", "Canvas/Shop"});
+  steps.push_back({"shop", "list", TapStep("Canvas/Shop"), 1.6f, "Shop", "Canvas/List/Entry12"});
+  steps.push_back(
+      {"shop", "preview", TapStep("Canvas/List/Entry4/View"), 0.3f, "Shop", "Canvas/Preview"});
+  const auto closeThenBuy = [](engine::Driver& d, std::string& error) {
+    return TapStep("Canvas/Preview/Close")(d, error) && TapStep("Canvas/List/Entry5/Buy")(d, error);
+  };
+  steps.push_back({"shop", "bought", closeThenBuy, 0.35f, "Shop", "Canvas/BuyEnd/Panel"});
+  steps.push_back({"shop", "bought-list", TapStep("Canvas/BuyEnd/Panel/Close"), 1.0f, "Shop",
+                   "Canvas/List/Entry5/Have/Use"});
+  steps.push_back({"shop", "selected", TapStep("Canvas/List/Entry5/Have/Use"), 0.3f, "Shop",
+                   "Canvas/List/Entry5/Have/InUse"});
+  steps.push_back({"modes", "new-background", TapStep("Canvas/Back"), 1.6f, "StageTypeSelect",
+                   "Canvas/Modes/Mode0"});
+}
 }  // namespace
 
 void AppSteps(std::vector<TourStep>& steps) {
@@ -50,6 +76,7 @@ void AppSteps(std::vector<TourStep>& steps) {
                    "Canvas/Grid/Button0"});
   // Adverts: the banner strip, the interstitial and its close control.
   AdvertSteps(steps);
+  ShopSteps(steps);
 }
 
 }  // namespace pairpath::scenes

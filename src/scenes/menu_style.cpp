@@ -1,9 +1,8 @@
 #include "scenes/menu_style.h"
 
+#include "app/back_ground_manager.h"
 #include "app/load_main_starter.h"
 #include "app/localize_text.h"
-#include "app/save_data.h"
-#include "art/pictures.h"
 #include "engine/image.h"
 #include "scenes/ui.h"
 
@@ -26,12 +25,17 @@ Node* AddMenuCanvas(Node* root) {
   const float scale = (1920 - menu::kBannerRoom) / 1920;
   canvas->localScale = {scale, scale};
   canvas->localPosition = {0, -menu::kBannerRoom / 2};
-  // The background alone still fills the screen.
-  engine::Image* background =
-      AddImage(canvas, "Background", art::Background(SaveData::SelectHaveBackGround()),
-               {0, menu::kBannerRoom / 2 / scale}, {1080, 1920});
-  background->node()->localScale = {1 / scale, 1 / scale};
+  AddBackground(canvas);
   return canvas;
+}
+
+BackGroundManager* AddBackground(Node* canvas) {
+  // Undo the canvas's own fit so the picture covers the whole screen, under the strip too.
+  const Vec2 scale = canvas->localScale;
+  const Vec2 at = {-canvas->localPosition.x / scale.x, -canvas->localPosition.y / scale.y};
+  engine::Image* image = AddImage(canvas, "Background", nullptr, at, {1080, 1920});
+  image->node()->localScale = {1 / scale.x, 1 / scale.y};
+  return BackGroundManager::AttachTo(image);
 }
 
 engine::Text* AddScreenTitle(Node* parent, std::string name, std::string text, Vec2 position,

@@ -5,6 +5,7 @@
 #include "app/stage_type_select_manager.h"
 #include "art/menu_pictures.h"
 #include "art/pictures.h"
+#include "art/play_pictures.h"
 #include "engine/image.h"
 #include "engine/world.h"
 #include "scenes/app_scenes.h"
@@ -115,8 +116,19 @@ void BuildStageTypeSelect(Node* root) {
 
   // The shop comes with its own screen; until it exists its button stays away.
   engine::Button* shop = AddButton(canvas, "Shop", words.shop.jap, words.shop.other, {0, -720},
-                                   {640, 170}, menu::kButton, [manager] { manager->Shop(); });
+                                   {800, 170}, menu::kButton, [manager] { manager->Shop(); });
   shop->node()->SetActive(SceneRegistered(root->GetWorld().Scenes(), "Shop"));
+  // The balance rides on the shop button: it is what the shop's prices are paid from.
+  Node* label = shop->node()->Find("Label");
+  label->localPosition.x = -120;
+  label->size.x = 520;
+  label->Get<engine::Text>()->fontSize = 54;
+  Node* tickets = Place(shop->node(), "Tickets", {270, 4}, {220, 100});
+  tickets->Add<engine::Image>(art::ButtonFace(), menu::kInk);
+  AddImage(tickets, "Ticket", art::TicketPicture(), {-54, 0}, {84, 50})->raycastTarget = false;
+  manager->haveTicketText = AddLabel(tickets, "Count", "", {46, 2}, {120, 90}, 50, Color::White());
+  manager->haveTicketText->bold = true;
+  manager->haveTicketText->wrap = false;
 
   engine::Text* tip =
       AddLabel(canvas, "Tip", words.tip.Pick(), {0, -880}, {960, 130}, 42, Color::White());

@@ -18,6 +18,8 @@ void AppTest::SetUp() {
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   dir = tmpl;
   setenv("PAIRPATH_DATA_DIR", dir.c_str(), 1);
+  // Never the play-log backend a person may have exported in this shell.
+  setenv("PAIRPATH_BACKEND_ENDPOINT", "", 1);
   CurrentSelection() = {};
   StageData::ClearAnswerData();
   MyGameManager::StageSource.clear();

@@ -5,6 +5,7 @@
 #include "app/stage_type_select_manager.h"
 #include "app_fixture.h"
 #include "engine/world.h"
+#include "scenes/app_scenes.h"
 #include "scenes/registry.h"
 
 namespace pairpath::testing {
@@ -87,16 +88,24 @@ TEST_F(StageTypeSelectTest, AModeButtonOpensThatModesStages) {
   EXPECT_EQ(driver().TextOf("Canvas/Title"), "8×8Stage");
 }
 
-TEST_F(StageTypeSelectTest, TheShopButtonWaitsForTheShopScreen) {
-  Open();
-  EXPECT_FALSE(driver().IsActive("Canvas/Shop"));
-  app->World().Scenes().Register("Shop", 5, [](engine::Node*) {});
-  Go("Title");
+TEST_F(StageTypeSelectTest, TheShopButtonShowsTheBalanceAndOpensTheShop) {
+  Boot();
+  SaveData::SetHaveTicket(70);
   Go("StageTypeSelect");
-  EXPECT_TRUE(driver().IsActive("Canvas/Shop"));
+  EXPECT_EQ(driver().TextOf("Canvas/Shop/Tickets/Count"), "70");
   ASSERT_TRUE(driver().Tap("Canvas/Shop"));
   app->Advance(1.6f);
   EXPECT_EQ(Scene(), "Shop");
+}
+
+TEST_F(StageTypeSelectTest, WithoutAShopScreenTheShopButtonStaysAway) {
+  app = std::make_unique<platform::HeadlessApp>();
+  engine::SceneManager& scenes = app->World().Scenes();
+  scenes.Register("Boot", scenes::kBootIndex, scenes::BuildAppBoot);
+  scenes.Register("Title", 1, scenes::BuildTitle);
+  scenes.Register("StageTypeSelect", 2, scenes::BuildStageTypeSelect);
+  Open();
+  EXPECT_FALSE(driver().IsActive("Canvas/Shop"));
 }
 
 }  // namespace

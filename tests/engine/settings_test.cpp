@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,13 @@ class SettingsTest : public ::testing::Test {
  protected:
   TempDir dir;
   fs::path File() const { return dir.Path() / "settings.sqlite3"; }
+  // A store with `n` keys written as another program would leave it.
+  void WriteStore(int n) const {
+    Settings s(File());
+    for (int i = 0; i < n; ++i)
+      s.SetInt("k" + std::to_string(i), i);
+    ASSERT_TRUE(s.Flush());
+  }
   std::vector<fs::path> Siblings(const std::string& prefix) const {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir.Path()))
@@ -77,7 +86,7 @@ TEST_F(SettingsTest, DeletedKeysAreGoneAfterAFlush) {
 
 TEST_F(SettingsTest, ACorruptFileIsMovedAsideAndTheGameStartsWithDefaults) {
   for (const std::string& junk : {std::string("this is not a database at all, just some text"),
-                                 std::string(4096, '\xff'), std::string()}) {
+                                  std::string(4096, '\xff'), std::string()}) {
     {
       std::ofstream f(File(), std::ios::binary);
       f << (junk.empty() ? std::string("SQLite format 3") + std::string(200, '\0') : junk);
@@ -147,6 +156,215 @@ TEST_F(SettingsTest, AFlushedValueSurvivesTheProcessBeingKilledAtAnyMoment) {
       EXPECT_LE(stored, last + 1) << "round " << round;
     }
     EXPECT_EQ(s.GetString("text").size(), static_cast<size_t>(std::max(stored, 0) % 50));
+  }
+}
+
+TEST_F(SettingsTest, IntegersKeepTheirFullWidth) {
+  const int64_t big = int64_t{1} << 40;
+  {
+    Settings s(File());
+    s.SetInt64("Big", big);
+    s.SetInt64("Small", -5);
+    ASSERT_TRUE(s.Flush());
+  }
+  Settings s(File());
+  EXPECT_EQ(s.GetInt64("Big"), big);
+  EXPECT_EQ(s.GetInt("Big", 7), 7) << "a value int cannot hold is not cut down";
+  EXPECT_EQ(s.GetInt("Small"), -5);
+}
+
+// Holds an exclusive lock on the store from another process for `hold`; returns once it is held.
+class LockHolder {
+ public:
+  LockHolder(const fs::path& file, std::chrono::milliseconds hold) {
+    int fds[2];
+    if (pipe(fds) != 0)
+      return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      sqlite3* db = nullptr;
+      if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+          sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        _exit(3);
+      const char held = 1;
+      if (write(fds[1], &held, 1) != 1)
+        _exit(4);
+      std::this_thread::sleep_for(hold);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      _exit(0);
+    }
+    close(fds[1]);
+    char held = 0;
+    locked_ = read(fds[0], &held, 1) == 1;
+    close(fds[0]);
+  }
+  ~LockHolder() {
+    int status = 0;
+    if (pid_ > 0)
+      waitpid(pid_, &status, 0);
+  }
+  bool Locked() const { return locked_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(SettingsTest, AStoreLockedAtStartIsWaitedForAndReadInFull) {
+  WriteStore(3);
+  LockHolder lock(File(), std::chrono::milliseconds(2500));
+  ASSERT_TRUE(lock.Locked());
+  Settings s(File());
+  EXPECT_TRUE(s.Persistent());
+  EXPECT_TRUE(s.MovedAside().empty());
+  EXPECT_EQ(s.GetInt("k2", -1), 2) << "the player's values, not defaults";
+  EXPECT_TRUE(Siblings("settings.sqlite3.unreadable").empty());
+}
+
+TEST_F(SettingsTest, AStoreLockedForTooLongIsKeptAndTheRunUsesMemory) {
+  WriteStore(3);
+  {
+    LockHolder lock(File(), std::chrono::milliseconds(1500));
+    ASSERT_TRUE(lock.Locked());
+    Log::ClearRecent();
+    Settings s(File(), std::chrono::milliseconds(100));
+    EXPECT_FALSE(s.Persistent());
+    EXPECT_TRUE(Log::Contains("locked by another program"));
+    EXPECT_TRUE(s.MovedAside().empty());
+    s.SetInt("k0", 99);
+    EXPECT_FALSE(s.Flush());
+  }
+  EXPECT_TRUE(Siblings("settings.sqlite3.unreadable").empty());
+  EXPECT_EQ(Settings(File()).GetInt("k0", -1), 0) << "the stored values are untouched";
+}
+
+// A store the player may not read: as root, only a child that gave its rights up can show it.
+TEST_F(SettingsTest, AStoreThatCannotBeOpenedForLackOfPermissionIsKept) {
+  WriteStore(3);
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(10);
+    if (access(File().c_str(), R_OK) == 0)
+      _exit(11);  // the file can be read after all: no permission fault to show
+    Settings s(File());
+    _exit(s.Persistent() ? 1 : s.MovedAside().empty() ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 11)
+    GTEST_SKIP() << "this user can read any file";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened anyway, 2: moved aside";
+  EXPECT_TRUE(Siblings("settings.sqlite3.unreadable").empty());
+  EXPECT_EQ(Settings(File()).GetInt("k2", -1), 2);
+}
+
+TEST_F(SettingsTest, ADamagedPageIsCorruptionAndTheFileIsMovedAside) {
+  WriteStore(400);  // several pages, the table's root among them
+  {
+    std::fstream f(File(), std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(4096);  // page 2: the settings table's root
+    const std::string garbage(64, '\x5a');
+    f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string damaged = bytes(File());
+  Log::ClearRecent();
+  Settings s(File());
+  ASSERT_FALSE(s.MovedAside().empty());
+  EXPECT_EQ(bytes(s.MovedAside()), damaged) << "kept as it was, for a later rescue";
+  EXPECT_TRUE(s.Persistent()) << "a fresh store replaces it";
+  EXPECT_FALSE(s.HasKey("k1"));
+  EXPECT_FALSE(Log::Contains("not an error")) << "the reason is the one SQLite gave";
+}
+
+TEST_F(SettingsTest, ABatchWritesNothingUntilItsOutermostEnd) {
+  Settings writer(File());
+  auto stored = [&](const char* key) { return Settings(File()).GetInt(key, -1); };
+  {
+    Settings::Batch outer(writer);
+    writer.SetInt("StageClearSaveMin4", 3);
+    EXPECT_TRUE(writer.Flush()) << "a flush inside a batch waits for it";
+    {
+      Settings::Batch inner(writer);
+      writer.SetInt("HaveTicketSave", 10);
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(stored("StageClearSaveMin4"), -1);
+    EXPECT_EQ(stored("HaveTicketSave"), -1);
+  }
+  EXPECT_EQ(stored("StageClearSaveMin4"), 3);
+  EXPECT_EQ(stored("HaveTicketSave"), 10);
+
+  Settings::Batch batch(writer);
+  writer.SetInt("HaveTicketSave", 20);
+  EXPECT_TRUE(batch.Commit());
+  EXPECT_EQ(stored("HaveTicketSave"), 20) << "Commit writes at once";
+  EXPECT_TRUE(writer.Flush());
+}
+
+TEST_F(SettingsTest, ABatchOnAStoreKeptInMemoryReportsThatNothingWasStored) {
+  std::ofstream(dir.Path() / "blocker") << "x";
+  Settings s(dir.Path() / "blocker" / "settings.sqlite3");
+  Settings::Batch batch(s);
+  s.SetInt("HaveTicketSave", 20);
+  EXPECT_TRUE(s.Flush());
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_EQ(s.GetInt("HaveTicketSave"), 20);
+}
+
+// A stage state and a ticket count written together, by a child killed at a random moment: the
+// two must always be found at the same step, never one without the other.
+TEST_F(SettingsTest, ABatchedPairSurvivesTheWriterBeingKilledWhole) {
+  std::mt19937 rng(6789);
+  for (int round = 0; round < 12; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      Settings s(File());
+      for (int i = s.GetInt("state") + 1;; ++i) {
+        Settings::Batch batch(s);
+        s.SetInt("state", i);
+        if (!s.Flush())
+          _exit(3);
+        s.SetInt("tickets", i * 10);
+        if (!s.Flush())
+          _exit(3);
+        if (!batch.Commit())
+          _exit(4);
+        if (write(fds[1], &i, sizeof i) != sizeof i)
+          _exit(5);
+      }
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 40000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
+    int last = -1, v;
+    while (read(fds[0], &v, sizeof v) == sizeof v)
+      last = v;
+    close(fds[0]);
+
+    Settings s(File());
+    const int state = s.GetInt("state", 0);
+    EXPECT_EQ(s.GetInt("tickets", 0), state * 10) << "round " << round << ": half a pair";
+    if (last >= 0) {
+      EXPECT_GE(state, last) << "round " << round << ": a committed pair was lost";
+    }
   }
 }
 

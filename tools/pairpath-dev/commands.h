@@ -8,5 +8,6 @@ namespace pairpath::dev {
 void RegisterBoardCommands(CLI::App& app);
 void RegisterContentCommands(CLI::App& app);
 void RegisterSolverCommands(CLI::App& app);
+void RegisterBackendCommands(CLI::App& app);
 
 }  // namespace pairpath::dev

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   pairpath::dev::RegisterBoardCommands(app);
   pairpath::dev::RegisterContentCommands(app);
   pairpath::dev::RegisterSolverCommands(app);
+  pairpath::dev::RegisterBackendCommands(app);
 
   try {
     app.parse(argc, argv);

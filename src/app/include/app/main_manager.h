@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/back_ground_data.h"
 #include "engine/component.h"
 #include "engine/scene_manager.h"
 #include "engine/screen_fade.h"
@@ -36,6 +37,8 @@ class MainManager : public engine::Component {
   std::vector<std::string_view> answerTextResources;
   // The advert component of the whole run; the game screen requests and shows interstitials.
   services::AddMobBanner* addMobBanner = nullptr;
+  // The background table the screens and the shop read.
+  const BackGroundData* backGroundData = nullptr;
 
   static std::string GetTypeTag();
   static std::string GetTypeTag(GameMode mode);

@@ -14,6 +14,8 @@ class StageTypeSelectManager : public engine::Component {
  public:
   // One label per mode, in GameMode order.
   std::vector<engine::Text*> progressText;
+  // The ticket balance, what the shop's prices are paid from; may be left empty.
+  engine::Text* haveTicketText = nullptr;
 
   void Select(GameMode type);
   void Shop();

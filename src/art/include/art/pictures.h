@@ -1,5 +1,6 @@
 #pragma once
 
+#include "art/backgrounds.h"
 #include "engine/picture.h"
 
 namespace pairpath::art {
@@ -12,14 +13,12 @@ inline constexpr int kTileKinds = 37;
 PictureRef TileBody();          // the ivory body a face sits on (tinted for hints and blocks)
 PictureRef TileFace(int kind);  // 1..37; anything else gives the block face
 PictureRef BlockFace();         // a fixed block
-int BackgroundCount();
-PictureRef Background(int index);  // 0..BackgroundCount()-1, wraps
-PictureRef LineArm();     // white bar from the cell centre to its edge, pointing up; tint it
-PictureRef LineCentre();  // white dot at the cell centre
-PictureRef ButtonFace();  // rounded, stretchable, white; tint it
-PictureRef Panel();       // rounded panel with a soft edge, stretchable
-PictureRef Disc();        // plain white disc
-PictureRef SoftDot();     // white dot fading to its edge, for trails and glows
+PictureRef LineArm();           // white bar from the cell centre to its edge, pointing up; tint it
+PictureRef LineCentre();        // white dot at the cell centre
+PictureRef ButtonFace();        // rounded, stretchable, white; tint it
+PictureRef Panel();             // rounded panel with a soft edge, stretchable
+PictureRef Disc();              // plain white disc
+PictureRef SoftDot();           // white dot fading to its edge, for trails and glows
 PictureRef WhitePixel();
 
 }  // namespace pairpath::art

@@ -11,6 +11,7 @@ void BuildTitle(engine::Node* root);
 void BuildStageTypeSelect(engine::Node* root);
 void BuildStageSelect(engine::Node* root);
 void BuildGamePlaceholder(engine::Node* root);
+void BuildShop(engine::Node* root);
 
 // Registers them: the boot scene at build index 0, the others by name.
 void RegisterAppScenes(engine::SceneManager& scenes);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/back_ground_manager.h"
 #include "art/menu_pictures.h"
 #include "engine/button.h"
 #include "engine/math.h"
@@ -35,6 +36,10 @@ inline constexpr float kThumb = 150;
 // Kept free at the top of every screen for the advert strip (150 high) and a small gap.
 inline constexpr float kBannerRoom = 160;
 }  // namespace menu
+
+// The selected background over the whole screen, as the first child of canvas so that everything
+// else draws on it; it makes up for the canvas's own scale and offset.
+BackGroundManager* AddBackground(engine::Node* canvas);
 
 // The camera, the chosen background and the canvas every menu screen draws on (its layout in the
 // design area, scaled to fit below the advert strip); with a guard that sends a scene opened

@@ -1,0 +1,53 @@
+#include "app/back_ground_node.h"
+
+#include <string>
+
+#include "app/save_data.h"
+#include "app/shop_manager.h"
+
+namespace pairpath {
+
+namespace {
+void Show(engine::Node* n, bool shown) {
+  if (n)
+    n->SetActive(shown);
+}
+}  // namespace
+
+void BackGroundNode::SetInfo(ShopManager* owner, const BackGroundData::Data& entry, bool have,
+                             bool select) {
+  manager = owner;
+  data = entry;
+  if (image)
+    image->picture = data.thumbnail ? data.thumbnail : data.sprite;
+  // The balance alone decides, owned entries included: the list shows what the balance buys.
+  const bool tooDear = data.needTicket > SaveData::HaveTicket();
+  if (ticket) {
+    ticket->text = std::to_string(data.needTicket);
+    ticket->color = tooDear ? tooDearColor : priceColor;
+  }
+  Show(coverObje, tooDear);
+  if (name)
+    name->text = data.GetName();
+  Show(haveRoot, have);
+  Show(notHaveRoot, !have);
+  Show(selectRoot, select);
+  Show(notSelectRoot, !select);
+}
+
+void BackGroundNode::Buy() {
+  if (manager)
+    manager->Buy(data);
+}
+
+void BackGroundNode::Select() {
+  if (manager)
+    manager->Select(data);
+}
+
+void BackGroundNode::Preview() {
+  if (manager)
+    manager->Preview(data);
+}
+
+}  // namespace pairpath

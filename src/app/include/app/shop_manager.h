@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "app/back_ground_data.h"
+#include "app/back_ground_manager.h"
+#include "app/back_ground_node.h"
+#include "engine/component.h"
+#include "engine/image.h"
+#include "engine/node.h"
+#include "engine/template.h"
+#include "engine/text.h"
+#include "game/object_pool.h"
+
+namespace pairpath {
+
+// The background shop: lists every background with its price and the ticket balance, buys,
+// previews and selects, and logs the shop's state when the player leaves after a change.
+class ShopManager : public engine::Component {
+ public:
+  // What a first perfect clear pays; also the factor of the first visit's recount.
+  static constexpr int32_t GetStageClearTicket = 10;
+
+  std::optional<ObjectPool<BackGroundNode>> objectPool;
+  engine::Node* content = nullptr;
+  engine::Template<BackGroundNode> nodeTemplate;
+  engine::Text* haveTicketText = nullptr;
+  BackGroundManager* backGroundManager = nullptr;
+  engine::Node* buyEndObject = nullptr;
+  engine::Node* previewObject = nullptr;
+  engine::Image* previewImage = nullptr;
+  bool changed = false;
+
+  // The purchase panel shows what was bought; both may be left empty.
+  engine::Image* buyEndImage = nullptr;
+  engine::Text* buyEndName = nullptr;
+
+  void Buy(const BackGroundData::Data& data);
+  void Select(const BackGroundData::Data& data);
+  void Preview(const BackGroundData::Data& data);
+  // The back button.
+  void StageTypeSelect();
+
+  // The list's entries in use, in list order.
+  std::vector<BackGroundNode*> Entries() const;
+
+ protected:
+  void Start() override;
+
+ private:
+  void FirstTicket();
+  int32_t GetProgress() const;
+  void UpdateLayout();
+  void SendLog();
+  const BackGroundData* Table() const;
+  // While the screen fades out (or is about to), a press would act on a screen already left.
+  bool Leaving() const;
+
+  bool leaving_ = false;
+};
+
+}  // namespace pairpath

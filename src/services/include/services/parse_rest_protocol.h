@@ -1,0 +1,66 @@
+#pragma once
+
+// The Parse Server REST protocol as text: which endpoints are allowed, the request URLs and
+// bodies, and the reading of answers. No I/O here, so every rule can be checked on its own.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "services/data_store_client.h"
+
+namespace pairpath::services::parse_rest {
+
+// A response body longer than this is refused unread.
+inline constexpr std::size_t kMaxResponseBytes = 64 * 1024;
+
+// Why an address or an answer was not usable; short, and never holding a key.
+struct Failure {
+  std::string reason;
+};
+
+// The endpoint after its check: scheme and host folded to lower case, no trailing '/'.
+struct Endpoint {
+  std::string base;  // e.g. https://example.org/parse
+  bool loopback = false;
+};
+
+// Only http and https; plain http only to a loopback host (127.0.0.0/8, ::1, localhost), since
+// the keys travel in the headers. No user name, password, query or fragment in the address.
+// The error names the reason, never the address itself.
+std::variant<Endpoint, Failure> CheckEndpoint(std::string_view url);
+
+// What the backend hands out as an object id; anything else never reaches a request path.
+bool IsObjectId(std::string_view id);
+// A class or field name of our own choosing: a letter, then letters, digits or '_'. Names the
+// backend keeps for itself (objectId, createdAt, updatedAt, ACL) are not field names.
+bool IsClassName(std::string_view name);
+bool IsFieldName(std::string_view name);
+// Header values go out verbatim, so they must be printable ASCII without line breaks.
+bool IsHeaderValue(std::string_view value);
+
+// GET <base>/classes/<class>?where={"<field>":"<value>"}&order=createdAt, with `where` written
+// by the JSON library and URL-encoded, so no value can change the query. Empty when a name is
+// not acceptable.
+std::string QueryUrl(const Endpoint& endpoint, std::string_view className, std::string_view field,
+                     std::string_view value);
+// POST <base>/classes/<class>, or PUT <base>/classes/<class>/<objectId> when the id is set. Empty
+// when a name or the id is not acceptable.
+std::string SaveUrl(const Endpoint& endpoint, const DataStoreObject& object);
+// The object's fields as a JSON object of strings; bytes that are not UTF-8 are replaced.
+std::string SaveBody(const DataStoreObject& object);
+
+// The answer of a query: the found objects in the backend's order, or why the answer was not
+// usable. `results` must be an array of objects that each carry a valid objectId; a field that
+// is not text is left out, so it reads as empty.
+std::variant<std::vector<DataStoreObject>, Failure> ReadQueryAnswer(std::string_view className,
+                                                                    std::string_view body);
+// The answer of a save: the object id the backend gave a new object, or why it was not usable.
+std::variant<std::string, Failure> ReadCreateAnswer(std::string_view body);
+// A short reason for a refused request: the status and the backend's own error text (cut and
+// reduced to printable characters).
+std::string RefusalText(long status, std::string_view body);
+
+}  // namespace pairpath::services::parse_rest

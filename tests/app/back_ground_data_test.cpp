@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "app/back_ground_data.h"
+#include "app/back_ground_manager.h"
+#include "app/main_manager.h"
+#include "app/save_data.h"
+#include "app_fixture.h"
+#include "engine/image.h"
+#include "engine/world.h"
+
+namespace pairpath::testing {
+namespace {
+
+TEST(BackGroundTableTest, IdsAreListPositionsFromZeroWithNamesAndRisingPrices) {
+  const BackGroundData& table = BackGroundTable();
+  ASSERT_FALSE(table.DataList.empty());
+  for (size_t i = 0; i < table.DataList.size(); ++i) {
+    const BackGroundData::Data& d = table.DataList[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.id, static_cast<int32_t>(i));
+    EXPECT_TRUE(d.sprite);
+    EXPECT_FALSE(d.nameJp.empty());
+    EXPECT_FALSE(d.nameNotJp.empty());
+    if (i > 0) {
+      EXPECT_GT(d.needTicket, table.DataList[i - 1].needTicket);
+      EXPECT_NE(d.nameNotJp, table.DataList[i - 1].nameNotJp);
+    }
+  }
+  // The first purchase is within reach of a few first clears.
+  ASSERT_GE(table.DataList.size(), 2u);
+  EXPECT_LE(table.DataList[1].needTicket, 5 * 10);
+}
+
+TEST(BackGroundDataTest, GetDataFindsTheFirstEntryOfAnId) {
+  BackGroundData table;
+  table.DataList = {
+      {0, nullptr, 0, "a", "A"}, {3, nullptr, 10, "b", "B"}, {3, nullptr, 20, "c", "C"}};
+  ASSERT_NE(table.GetData(3), nullptr);
+  EXPECT_EQ(table.GetData(3)->needTicket, 10);
+  EXPECT_EQ(table.GetData(1), nullptr);
+  EXPECT_EQ(BackGroundData{}.GetData(0), nullptr);
+}
+
+class BackGroundSelectionTest : public AppTest {};
+
+TEST_F(BackGroundSelectionTest, ASelectionTheTableLacksFallsBackToEntryZero) {
+  Boot();
+  const BackGroundData& table = BackGroundTable();
+  struct Case {
+    int stored;
+    int expected;
+  };
+  const int last = static_cast<int>(table.DataList.size()) - 1;
+  for (const Case c : {Case{last, last}, Case{last + 1, 0}, Case{-1, 0}, Case{1000, 0}}) {
+    SaveData::SetSelectHaveBackGround(c.stored);
+    const BackGroundData::Data* d = table.GetSelectData();
+    ASSERT_NE(d, nullptr) << c.stored;
+    EXPECT_EQ(d->id, c.expected) << c.stored;
+  }
+  EXPECT_EQ(BackGroundData{}.GetSelectData(), nullptr);
+}
+
+TEST_F(BackGroundSelectionTest, MenuScreensDrawTheSelectedBackground) {
+  Boot();
+  SaveData::SetHaveBackGround(2, true);
+  SaveData::SetSelectHaveBackGround(2);
+  for (const char* scene : {"StageTypeSelect", "StageSelect", "Game", "Title"}) {
+    Go(scene);
+    auto* image = driver().Find("Canvas/Background")->Get<engine::Image>();
+    ASSERT_NE(image, nullptr) << scene;
+    EXPECT_EQ(image->picture, BackGroundTable().DataList[2].sprite) << scene;
+  }
+}
+
+}  // namespace
+}  // namespace pairpath::testing

@@ -1,0 +1,208 @@
+// The REST client against a loopback server that misbehaves on purpose: answers that cannot be
+// used, redirects, oversized bodies; where the keys go; call order; stopping.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <nlohmann/json.hpp>
+
+#include "backend_fixture.h"
+
+namespace pairpath::backend_test {
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+constexpr const char* kAppId = "app-id-123";
+constexpr const char* kClientKey = "client-key-456";
+
+// The canned server's list of requests it has seen (DELETE clears it).
+json CannedRequests(const char* method = "GET") {
+  services::HttpExchange exchange(std::chrono::seconds(2), std::chrono::seconds(5), 1 << 20);
+  services::HttpRequest request{
+      method, Env("PAIRPATH_TEST_CANNED_URL") + "/_requests", {}, "", true};
+  services::HttpResponse response = exchange.Perform(request, {});
+  EXPECT_EQ(response.error, "");
+  return json::parse(response.body);
+}
+
+struct Outcome {
+  bool done = false;
+  std::optional<std::string> error;
+  std::vector<services::DataStoreObject> found;
+  std::string objectId;
+};
+
+void Find(services::DataStoreClient& client, Outcome& outcome) {
+  client.FindEqualInBackground(
+      "StageClear", "UserId", "u",
+      [&outcome](std::optional<std::string> error, std::vector<services::DataStoreObject> found) {
+        outcome = {true, std::move(error), std::move(found), ""};
+      });
+}
+
+void Save(services::DataStoreClient& client, services::DataStoreObject object, Outcome& outcome) {
+  client.SaveInBackground(std::move(object), [&outcome](std::optional<std::string> error,
+                                                        services::DataStoreObject saved) {
+    outcome = {true, std::move(error), {}, saved.objectId};
+  });
+}
+
+TEST(ParseRestTransport, AnswersThatCannotBeUsedEndInAnError) {
+  struct Case {
+    const char* path;
+    bool create;
+    const char* error;  // nullptr: usable
+  };
+  const Case cases[] = {
+      {"ok", false, nullptr},
+      {"ok", true, nullptr},
+      {"nonstring", false, nullptr},
+      {"redirect", false, "HTTP 302"},
+      {"big", false, "larger than allowed"},
+      {"status500", false, "HTTP 500"},
+      {"garbage", false, "not a JSON object"},
+      {"notarray", false, "no list of results"},
+      {"notarray", true, "no valid objectId"},
+      {"deep", false, "not an object"},
+      {"badid", false, "valid objectId"},
+      {"badid", true, "valid objectId"},
+  };
+  Installation installation;
+  CannedRequests("DELETE");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.create ? " create" : " find"));
+    auto client = ClientFor(Env("PAIRPATH_TEST_CANNED_URL") + "/" + c.path, kAppId, kClientKey,
+                            installation.Queue());
+    Outcome outcome;
+    if (c.create)
+      Save(*client, {"StageClear", "", {{"UserId", "u"}, {"Stage", "SG0"}}}, outcome);
+    else
+      Find(*client, outcome);
+    ASSERT_TRUE(installation.RunFramesUntil([&] { return outcome.done; }, std::chrono::seconds(5)));
+    if (c.error) {
+      ASSERT_TRUE(outcome.error);
+      EXPECT_THAT(*outcome.error, HasSubstr(c.error));
+      EXPECT_TRUE(outcome.found.empty());
+      continue;
+    }
+    ASSERT_FALSE(outcome.error) << *outcome.error;
+    if (c.create) {
+      EXPECT_EQ(outcome.objectId, "Ok123");
+    } else {
+      ASSERT_EQ(outcome.found.size(), 1u);
+      EXPECT_EQ(outcome.found[0].Get("UserId"), "u");
+      EXPECT_EQ(outcome.found[0].Get("Stage"), c.path == std::string("ok") ? "MC0" : "");
+    }
+  }
+  // The redirect was not followed: only the two "ok" cases asked for /ok/.
+  int okRequests = 0;
+  for (const json& request : CannedRequests())
+    okRequests += request["url"].get<std::string>().rfind("/ok/", 0) == 0;
+  EXPECT_EQ(okRequests, 2);
+}
+
+TEST(ParseRestTransport, AServerWhoseCertificateCannotBeVerifiedIsNotSpokenTo) {
+  Installation installation;
+  CannedRequests("DELETE");
+  auto client = ClientFor(Env("PAIRPATH_TEST_CANNED_TLS_URL") + "/ok", kAppId, kClientKey,
+                          installation.Queue());
+  ASSERT_FALSE(client->ConfigError());
+  Outcome outcome;
+  Find(*client, outcome);
+  ASSERT_TRUE(installation.RunFramesUntil([&] { return outcome.done; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(outcome.error);
+  EXPECT_THAT(*outcome.error, HasSubstr("certificate"));
+  EXPECT_TRUE(CannedRequests().empty());
+}
+
+TEST(ParseRestTransport, KeysGoOnlyInHeadersAndRequestsKeepCallOrder) {
+  Installation installation;
+  CannedRequests("DELETE");
+  auto client =
+      ClientFor(Env("PAIRPATH_TEST_CANNED_URL") + "/ok", kAppId, kClientKey, installation.Queue());
+  std::vector<std::string> completed;
+  client->SaveInBackground({"StageClear", "", {{"UserId", "u"}, {"Stage", "SG0"}}},
+                           [&](auto, auto) { completed.push_back("create"); });
+  client->FindEqualInBackground("StageClear", "UserId", "u&order=-createdAt",
+                                [&](auto, auto) { completed.push_back("find"); });
+  client->SaveInBackground({"StageClear", "Ok123", {{"UserId", "u"}, {"Stage", "SG0,MC1"}}},
+                           [&](auto, auto) { completed.push_back("update"); });
+  ASSERT_TRUE(
+      installation.RunFramesUntil([&] { return completed.size() == 3; }, std::chrono::seconds(10)));
+  EXPECT_EQ(completed, (std::vector<std::string>{"create", "find", "update"}));
+
+  json requests = CannedRequests();
+  ASSERT_EQ(requests.size(), 3u);
+  const char* methods[] = {"POST", "GET", "PUT"};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const json& request = requests[i];
+    EXPECT_EQ(request["method"], methods[i]);
+    EXPECT_EQ(request["headers"]["x-parse-application-id"], kAppId);
+    EXPECT_EQ(request["headers"]["x-parse-client-key"], kClientKey);
+    const std::string url = request["url"];
+    EXPECT_THAT(url, ::testing::Not(HasSubstr(kAppId)));
+    EXPECT_THAT(url, ::testing::Not(HasSubstr(kClientKey)));
+  }
+  EXPECT_EQ(requests[0]["url"], "/ok/classes/StageClear");
+  EXPECT_EQ(json::parse(requests[0]["body"].get<std::string>()),
+            json({{"UserId", "u"}, {"Stage", "SG0"}}));
+  EXPECT_EQ(requests[2]["url"], "/ok/classes/StageClear/Ok123");
+  EXPECT_EQ(json::parse(requests[2]["body"].get<std::string>())["Stage"], "SG0,MC1");
+
+  // The query has exactly its two parameters, whatever the value held.
+  const std::string query = requests[1]["url"];
+  EXPECT_EQ(std::count(query.begin(), query.end(), '&'), 1);
+  EXPECT_THAT(query, ::testing::EndsWith("&order=createdAt"));
+}
+
+TEST(ParseRestTransport, StoppingTheClientEndsTheRequestUnderWay) {
+  Installation installation;
+  auto client = ClientFor(Env("PAIRPATH_TEST_CANNED_URL") + "/slow", kAppId, kClientKey,
+                          installation.Queue(), std::chrono::milliseconds(10000));
+  Outcome first;
+  Outcome queued;
+  Find(*client, first);
+  Find(*client, queued);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto start = std::chrono::steady_clock::now();
+  client.reset();
+  const std::chrono::duration<double> stopping = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(stopping.count(), 0.5);
+  installation.Queue()->Drain();
+  EXPECT_FALSE(first.done);
+  EXPECT_FALSE(queued.done);
+}
+
+TEST(ParseRestTransport, SettingsThatCannotBeUsedFailEveryRequestWithoutTraffic) {
+  struct Case {
+    const char* endpoint;
+    const char* appId;
+    const char* clientKey;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"http://example.org/parse", kAppId, kClientKey, "loopback"},
+      {"ftp://127.0.0.1/parse", kAppId, kClientKey, "http or https"},
+      {"http://127.0.0.1:1/parse", "", kClientKey, "application id"},
+      {"http://127.0.0.1:1/parse", kAppId, "key\r\nX-Other: 1", "header"},
+  };
+  Installation installation;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.endpoint);
+    auto client = ClientFor(c.endpoint, c.appId, c.clientKey, installation.Queue());
+    ASSERT_TRUE(client->ConfigError());
+    EXPECT_THAT(*client->ConfigError(), HasSubstr(c.error));
+    Outcome outcome;
+    Find(*client, outcome);
+    ASSERT_TRUE(installation.RunFramesUntil([&] { return outcome.done; }, std::chrono::seconds(2)));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(*outcome.error, *client->ConfigError());
+  }
+}
+
+}  // namespace
+}  // namespace pairpath::backend_test
