@@ -41,4 +41,4 @@ fi
 export PAIRPATH_WEB_PAGE="$PWD/build/web/page"
 export PAIRPATH_WEB_SHOTS="$PWD/build/web/browser-test"
 export PAIRPATH_CHROMIUM="$(command -v chromium)"
-cd tests/web && node --test --test-reporter=spec
+cd tests/web && node --test
