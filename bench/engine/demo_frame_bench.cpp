@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/headless_app.h"
@@ -15,8 +16,9 @@ namespace {
 void UseTempData() {
   static const std::string dir = [] {
     std::string t = (std::filesystem::temp_directory_path() / "pairpath-bench-XXXXXX").string();
+    // Never run on the player's own data folder.
     if (!mkdtemp(t.data()))
-      return std::string();
+      std::abort();
     return t;
   }();
   setenv("PAIRPATH_DATA_DIR", dir.c_str(), 1);

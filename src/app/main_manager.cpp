@@ -8,7 +8,6 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/world.h"
-#include "game/my_game_manager.h"
 #include "services/ncmb_manager.h"
 #include "stages/answer_text.h"
 #include "stages/debug_log.h"
@@ -91,18 +90,18 @@ void MainManager::GameStart(int32_t stageNum, bool answer) {
   } else {
     const std::vector<std::string>* table = StageData::Data();
     if (table && stageNum >= 0 && static_cast<size_t>(stageNum) < table->size()) {
-      MyGameManager::StageSource = (*table)[stageNum];
+      CurrentSelection().stageSource = (*table)[stageNum];
     } else {
       engine::Log::Debugf("no stage {} in mode {}", stageNum, GetTypeTag());
-      MyGameManager::StageSource.clear();
+      CurrentSelection().stageSource.clear();
     }
   }
-  MyGameManager::AnswerMode = answer;
+  CurrentSelection().answerMode = answer;
   SceneChenge("Game");
 }
 
 void MainManager::SetDebugData() {
-  MyGameManager::StageSource = std::string(kDebugStage);
+  CurrentSelection().stageSource = std::string(kDebugStage);
 }
 
 bool MainManager::SceneExists(std::string_view name) const {

@@ -1,7 +1,9 @@
 #include "app/sound_manager.h"
 
+#include "app/save_data.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/settings.h"
 
 namespace pairpath {
 
@@ -14,6 +16,10 @@ void SoundManager::Awake() {
   }
   instance = this;
   node()->DontDestroyOnLoad();
+  // The player's choice outlives the run; the scene's values are the defaults.
+  engine::Settings& store = SaveData::Store();
+  bgmState = store.GetInt(bgmKey, bgmState ? 1 : 0) != 0;
+  seState = store.GetInt(seKey, seState ? 1 : 0) != 0;
   if (!audioSource)
     audioSource = Get<engine::AudioSource>();
   if (!bgmState && audioSource)
@@ -46,10 +52,20 @@ void SoundManager::CallBGM(int index) {
     audioSource->Play();
 }
 
+namespace {
+void Store(const std::string& key, bool on) {
+  engine::Settings& store = SaveData::Store();
+  store.SetInt(key, on ? 1 : 0);
+  if (!store.Flush())
+    engine::Log::Warnf("the value of {} could not be written to disk", key);
+}
+}  // namespace
+
 void SoundManager::SettingChengeBGM(bool s) {
   if (s == bgmState)
     return;
   bgmState = s;
+  Store(bgmKey, s);
   if (!audioSource)
     return;
   if (s)
@@ -59,6 +75,8 @@ void SoundManager::SettingChengeBGM(bool s) {
 }
 
 void SoundManager::SettingChengeSE(bool s) {
+  if (s != seState)
+    Store(seKey, s);
   seState = s;
 }
 

@@ -74,6 +74,11 @@ bool Driver::Tap(std::string_view path) {
   return true;
 }
 
+void Driver::PressBack() {
+  world_.GetInput().PushBack();
+  Step(1);
+}
+
 bool Driver::PressAt(Vec2 design) {
   world_.GetInput().Push({PointerPhase::Down, world_.DesignToScreen(design), 0});
   return true;

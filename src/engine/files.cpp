@@ -7,23 +7,32 @@ namespace pairpath::engine {
 
 namespace fs = std::filesystem;
 
-fs::path Files::DataDir() {
-  return DefaultDataFolder();
+std::optional<fs::path> Files::DataDir() {
+  return DataFolder();
 }
 
 bool Files::EnsureDataDir(std::string* error) {
-  std::error_code ec;
-  fs::create_directories(DataDir(), ec);
-  if (ec && !fs::is_directory(DataDir())) {
+  const auto dir = DataDir();
+  if (!dir) {
     if (error)
-      *error = ec.message();
+      *error = "no data folder is known (no HOME, XDG_DATA_HOME or PAIRPATH_DATA_DIR)";
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(*dir, ec);
+  if (!fs::is_directory(*dir, ec)) {
+    if (error)
+      *error = ec ? ec.message() : "not a folder";
     return false;
   }
   return true;
 }
 
 std::optional<fs::path> Files::Resolve(std::string_view relative) {
-  return ResolveInside(DataDir(), relative);
+  const auto dir = DataDir();
+  if (!dir)
+    return std::nullopt;
+  return ResolveInside(*dir, relative);
 }
 
 std::optional<std::string> Files::ReadText(std::string_view relative) {

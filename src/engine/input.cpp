@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include <utility>
+
 #include "engine/button.h"
 #include "engine/component.h"
 #include "engine/group.h"
@@ -69,6 +71,7 @@ Node* Input::HitTest(Vec2 design) const {
 
 void Input::Reset() {
   queue_.clear();
+  backQueued_ = 0;
   if (Node* b = buttonNode_.get())
     if (auto* button = b->Get<Button>())
       button->SetPressed(false);
@@ -103,6 +106,8 @@ void Input::Process() {
         break;
     }
   }
+  for (int presses = std::exchange(backQueued_, 0); presses > 0; --presses)
+    back.Emit();
 }
 
 void Input::Down(Vec2 p) {

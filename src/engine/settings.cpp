@@ -52,11 +52,19 @@ std::string Stamp() {
 }  // namespace
 
 fs::path Settings::DefaultPath() {
-  return Files::DataDir() / "settings.sqlite3";
+  const auto dir = Files::DataDir();
+  return dir ? *dir / "settings.sqlite3" : fs::path();
 }
 
 Settings::Settings(fs::path file, std::chrono::milliseconds busyTimeout)
     : file_(std::move(file)), busyTimeout_(busyTimeout) {
+  if (file_.empty()) {
+    Log::Warn(
+        "no data folder is known (no HOME, XDG_DATA_HOME or PAIRPATH_DATA_DIR); this run keeps "
+        "settings in memory only and they will be lost when it ends");
+    warnedReadOnly_ = true;
+    return;
+  }
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
   if (!fs::is_directory(file_.parent_path(), ec)) {

@@ -1,8 +1,399 @@
 #include "game/my_game_manager.h"
 
+#include <algorithm>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "app/localize_text.h"
+#include "app/main_manager.h"
+#include "app/save_data.h"
+#include "app/sound_manager.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "engine/world.h"
+#include "services/add_mob_banner.h"
+#include "stages/game_mode.h"
+
 namespace pairpath {
 
-std::string MyGameManager::StageSource;
-bool MyGameManager::AnswerMode = true;
+std::string& MyGameManager::StageSource = CurrentSelection().stageSource;
+bool& MyGameManager::AnswerMode = CurrentSelection().answerMode;
+
+namespace {
+constexpr const char* kHelpKey = "HELPKEY";
+
+void ShowAll(const std::vector<engine::Node*>& objes, bool show) {
+  for (engine::Node* n : objes)
+    if (n)
+      n->SetActive(show);
+}
+}  // namespace
+
+void MyGameManager::Awake() {
+  backListener_ = world().GetInput().back.Connect([this] { OnBack(); });
+}
+
+void MyGameManager::OnDestroy() {
+  world().GetInput().back.Disconnect(backListener_);
+}
+
+void MyGameManager::Start() {
+  StartUp();
+}
+
+void MyGameManager::StartUp() {
+  ShowAll(normalModeObje, !AnswerMode);
+  ShowAll(answerModeObje, AnswerMode);
+  if (!SetUp()) {
+    // Nothing to play: never read a missing board, go back to the list instead.
+    StartSequence(ReturnToStageSelect());
+    return;
+  }
+  MoveEndCheck();
+
+  engine::Settings& store = SaveData::Store();
+  if (store.GetInt(kHelpKey, 0) == 0) {
+    if (helpDialog)
+      helpDialog->SetActive(true);
+    // Written without a flush: the next flushed write carries it.
+    store.SetInt(kHelpKey, 1);
+  }
+
+  if (AnswerMode) {
+    SetAnswer();
+    AnswerBottonUpdate();
+    if (searchButton)
+      searchButton->SetActive(true);
+  }
+  HintLayoutUpdate();
+  // Loads while the stage is played, for the end of the clear sequence.
+  if (!AnswerMode && MainManager::instance && MainManager::instance->addMobBanner)
+    MainManager::instance->addMobBanner->RequestInterstitial();
+}
+
+engine::Sequence MyGameManager::ReturnToStageSelect() {
+  // The fade that brought this screen in drops every scene change until it is over.
+  co_await engine::WaitWhile([] {
+    return MainManager::instance && MainManager::instance->fade &&
+           MainManager::instance->fade->IsShowing();
+  });
+  if (MainManager::instance)
+    MainManager::instance->SceneChenge("StageSelect");
+}
+
+bool MyGameManager::SetUp() {
+  if (StageSource.empty()) {
+    engine::Log::Debug("game screen: no stage to play");
+    return false;
+  }
+  try {
+    gameUtil = std::make_unique<GameUtil>(StageSource);
+  } catch (const std::exception& e) {
+    engine::Log::Debugf("game screen: the stage string is malformed: {}", e.what());
+    gameUtil.reset();
+    return false;
+  }
+  const Posi size = gameUtil->Size();
+  const float ox = interval_X * static_cast<float>(size.x - 1) / 2;
+  const float oy = interval_Y * static_cast<float>(size.y - 1) / 2;
+  for (BlockObje* b : blockObjeList)
+    b->node()->SetActive(false);
+  blockObjes.assign(size.y, std::vector<BlockObje*>(size.x, nullptr));
+  for (int32_t i = 0; i < size.y; ++i) {
+    for (int32_t j = size.x - 1; j >= 0; --j) {
+      BlockObje* b = engine::Instantiate(blockTemplate, content);
+      if (!b) {
+        engine::Log::Debug("game screen: the tile template made nothing");
+        gameUtil.reset();
+        return false;
+      }
+      blockObjeList.push_back(b);
+      engine::Node* n = b->node();
+      n->SetName(fmt::format("{0} y{1}:x{2}", n->Name(), i, j));
+      n->SetParent(content);
+      n->localPosition = {interval_X * static_cast<float>(j) - ox,
+                          interval_Y * static_cast<float>(size.y - i) - oy};
+      n->localScale = {1, 1};
+      n->localRotation = 0;
+      b->SetInfo(this, Posi(i, j), gameUtil->At(i, j));
+      blockObjes[i][j] = b;
+    }
+  }
+  SetCaption();
+  return true;
+}
+
+void MyGameManager::SetCaption() {
+  if (!stageNumText)
+    return;
+  const bool jap = LocalizeText::IsJap();
+  const int32_t n = CurrentSelection().nowSelectStage + 1;
+  std::string prefix;
+  switch (CurrentSelection().gameMode) {
+    case GameMode::block77:
+      prefix = jap ? "固定牌入り" : "Fixed board ";
+      break;
+    case GameMode::normal88:
+      prefix = jap ? "8×8の" : "8×8 ";
+      break;
+    case GameMode::normal66:
+      prefix = jap ? "6×6の" : "6×6 ";
+      break;
+  }
+  stageNumText->text = prefix + (jap ? "盤面 " : "Stage") + std::to_string(n);
+}
+
+bool MyGameManager::MoveEndCheck() {
+  if (gameUtil && gameUtil->IsClear()) {
+    Clear();
+    return true;
+  }
+  return false;
+}
+
+BlockObje* MyGameManager::ViewAt(Posi p) const {
+  if (p.y < 0 || p.x < 0 || p.y >= static_cast<int32_t>(blockObjes.size()) ||
+      p.x >= static_cast<int32_t>(blockObjes[p.y].size()))
+    return nullptr;
+  return blockObjes[p.y][p.x];
+}
+
+bool MyGameManager::IsAnyAnimating() const {
+  return std::any_of(blockObjeList.begin(), blockObjeList.end(),
+                     [](const BlockObje* b) { return b->IsAnime(); });
+}
+
+void MyGameManager::CallSe(int num) {
+  if (SoundManager::instance)
+    SoundManager::instance->CallSE(num);
+}
+
+void MyGameManager::BlockObjeUp(BlockObje* t) {
+  if (!t || !gameUtil || t->IsAnime() || (nowOrigin && nowOrigin->IsAnime()) ||
+      t->type() == GameUtil::Block || t->type() == GameUtil::Empty)
+    return;
+  CallSe(0);
+  if (BlockObje* a = nowOrigin) {
+    if (t == a) {
+      a->SelectEffect(false, [this] {
+        nowOrigin = nullptr;
+        AfterSelect();
+      });
+      return;
+    }
+    if (t->type() == a->type()) {
+      t->SelectEffect(true, [this, t] { EraseAttempt(t); });
+      return;
+    }
+    a->SelectEffect(false, nullptr);
+  }
+  nowOrigin = t;
+  t->SelectEffect(true, [this] { AfterSelect(); });
+}
+
+void MyGameManager::EraseAttempt(BlockObje* t) {
+  BlockObje* a = nowOrigin;
+  if (!a || a == t) {
+    // The selection went while this tile rose (tapped again, or an undo): no origin to erase
+    // with, so the raised tile becomes the selection.
+    nowOrigin = t;
+    AfterSelect();
+    return;
+  }
+  BlockObje* pair[] = {a, t};
+  SetDifference(pair);
+  Erase(a, t, [this, a, t](bool erased) {
+    if (!erased) {
+      a->SelectEffect(false, nullptr);
+      nowOrigin = t;
+    }
+    AfterSelect();
+  });
+}
+
+void MyGameManager::AfterSelect() {
+  ResetEqualBlock();
+  BlockObje* selected[] = {nowOrigin};
+  SetDifference(selected);
+  if (nowOrigin && hintMode) {
+    const int32_t kind = nowOrigin->type();
+    for (BlockObje* b : blockObjeList) {
+      if (b->type() != GameUtil::Empty && b->type() == kind) {
+        b->SetEqualObje();
+        equalBlock.push_back(b);
+      }
+    }
+  }
+}
+
+void MyGameManager::Erase(BlockObje* origin, BlockObje* target, std::function<void(bool)> finish) {
+  const std::optional<EraseSearchResult> r =
+      gameUtil->Erase(origin->posi(), target->posi(), origin->type());
+  if (!r) {
+    if (finish)
+      finish(false);
+    return;
+  }
+  nowOrigin = nullptr;
+  for (int i = 0; i < r->root.size(); ++i)
+    engine::Log::Debugf("root {0} : {1}", i, r->root[i].ToString());
+  InitLineObje(*r, kEraseLine, true);
+  origin->Anime("Erase", [origin] { origin->SetInfo(GameUtil::Empty); });
+  target->Anime("Erase", [this, target, finish] {
+    target->SetInfo(GameUtil::Empty);
+    SetAnswer();
+    if (gameUtil->IsClear())
+      Clear();
+    HintUpdate();
+    if (finish)
+      finish(true);
+  });
+  CallSe(2);
+}
+
+void MyGameManager::Reverse() {
+  if (isClear || !gameUtil)
+    return;
+  const EraseLog* last = gameUtil->LogLast();
+  if (!last)
+    return;
+  const EraseSearchResult r = last->eraseSearchResult();
+  const int32_t k = last->type();
+  BlockObje* origin = ViewAt(r.origin);
+  BlockObje* target = ViewAt(r.target);
+  if (!origin || !target || target->IsAnime() || origin->node()->ActiveSelf())
+    return;
+  if (nowOrigin) {
+    nowOrigin->SelectEffect(false, nullptr);
+    nowOrigin = nullptr;
+  }
+  ResetEqualBlock();
+  gameUtil->Reverse();
+  HintReset();
+  SetAnswer();
+  InitLineObje(r, kEraseLine, true);
+  origin->SetInfo(k);
+  origin->Anime("Reverse", [origin] { origin->SelectEffect(false, nullptr); });
+  target->SetInfo(k);
+  target->Anime("Reverse",
+                [this, target] { target->SelectEffect(false, [this] { HintUpdate(); }); });
+  CallSe(2);
+}
+
+void MyGameManager::EmptyPointTap() {
+  if (IsAnyAnimating() || !nowOrigin)
+    return;
+  nowOrigin->SelectEffect(false, [this] {
+    nowOrigin = nullptr;
+    BlockObje* none[] = {nullptr};
+    SetDifference(none);
+  });
+}
+
+void MyGameManager::StageReset() {
+  if (!MainManager::instance)
+    return;
+  const int32_t s = CurrentSelection().nowSelectStage;
+  MainManager::instance->GameStart(s, SaveData::GetStageState(s) != StageState::Select);
+}
+
+void MyGameManager::StageSelect() {
+  if (MainManager::instance)
+    MainManager::instance->SceneChenge("StageSelect");
+}
+
+bool MyGameManager::SceneChanging() const {
+  return MainManager::instance && MainManager::instance->fade &&
+         MainManager::instance->fade->IsShowing();
+}
+
+void MyGameManager::OnBack() {
+  if (searching_) {
+    CancelSearch();
+    return;
+  }
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+    if (*it && (*it)->ActiveSelf()) {
+      (*it)->SetActive(false);
+      return;
+    }
+  }
+  StageSelect();
+}
+
+std::vector<LineObje*> MyGameManager::InitLineObje(const EraseSearchResult& searchResult,
+                                                   engine::Color color, bool hideStart) {
+  std::vector<Posi> points{searchResult.origin};
+  for (const Posi& p : searchResult.root)
+    points.push_back(p);
+  points.push_back(searchResult.target);
+
+  std::vector<Posi> cells{searchResult.origin};
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const Posi p = points[i], q = points[i + 1];
+    const Posi d(std::clamp(q.y - p.y, -1, 1), std::clamp(q.x - p.x, -1, 1));
+    if (d == Posi())
+      continue;
+    // Consecutive points share a row or a column; a bad path must not run off the board.
+    if (d.y != 0 && d.x != 0)
+      break;
+    for (Posi c = p; c != q;) {
+      c = c.Add(d);
+      if (!ViewAt(c))
+        return {};
+      cells.push_back(c);
+    }
+  }
+
+  std::vector<LineObje*> pieces;
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const Posi one = k == 0 ? Posi() : cells[k - 1].Subling(cells[k]);
+    const Posi twe = k + 1 == cells.size() ? Posi() : cells[k + 1].Subling(cells[k]);
+    LineObje* piece = CreateLineObje(cells[k], one, twe, color);
+    if (!piece)
+      continue;
+    if (hideStart)
+      piece->HideStart();
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
+LineObje* MyGameManager::CreateLineObje(Posi position, Posi one, Posi twe, engine::Color color) {
+  BlockObje* at = ViewAt(position);
+  LineObje* piece = GetNonActiveLineObje();
+  if (!piece || !at)
+    return nullptr;
+  engine::Node* n = piece->node();
+  n->SetParent(content);
+  n->localScale = {1, 1};
+  n->localPosition = at->node()->localPosition + engine::Vec2{0, 10};
+  n->SetAsLastSibling();
+  n->SetActive(true);
+  piece->SetUp(one, twe, color);
+  return piece;
+}
+
+LineObje* MyGameManager::GetNonActiveLineObje() {
+  for (LineObje* piece : lineObjesList)
+    if (!piece->node()->ActiveSelf())
+      return piece;
+  LineObje* made = engine::Instantiate(lineObjeTemplate, content);
+  if (made)
+    lineObjesList.push_back(made);
+  return made;
+}
+
+std::string MyGameManager::GetHierarchyPath(const engine::Node* self) {
+  if (!self)
+    return "";
+  std::string path = self->Name();
+  // The scene's own root is no object of the scene and has no name.
+  for (const engine::Node* n = self->Parent(); n && n->Parent(); n = n->Parent())
+    path = n->Name() + (n->ActiveSelf() ? "(active)" : "(nonActive)") + "/" + path;
+  return path;
+}
 
 }  // namespace pairpath

@@ -1,9 +1,11 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
+#include <cmath>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -18,23 +20,39 @@
 
 namespace {
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 &&
-         h <= 8192;
+// Decimal digits only, the whole text: "540x960junk", "+540x960" and "0x10" are refused.
+bool ParseDimension(std::string_view text, int& value) {
+  if (text.empty() || text.front() < '0' || text.front() > '9')
+    return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value > 0 && value <= 8192;
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+  const size_t x = text.find('x');
+  return x != std::string_view::npos && ParseDimension(text.substr(0, x), w) &&
+         ParseDimension(text.substr(x + 1), h);
+}
+
+bool ParseSeconds(std::string_view text, double& seconds) {
+  if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
+    return false;
+  const auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(seconds) &&
+         seconds <= 3600.0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"pairpath: a tile-pair connection puzzle"};
-  std::string screenshot, tour, lang, size, scene;
-  double after = 1.0;
+  std::string screenshot, tour, lang, size, scene, afterText;
   int benchFrames = 0;
   bool forceDraw = false;
   cli.add_option("--screenshot", screenshot,
                  "write the frame shown after --after seconds to a PNG, then quit");
-  cli.add_option("--after", after, "seconds of play before the screenshot (default 1)")
-      ->check(CLI::Range(0.0, 3600.0));
+  cli.add_option("--after", afterText, "seconds of play before the screenshot (default 1)");
   cli.add_option("--tour", tour, "walk every screen and write one PNG per step into this folder");
   cli.add_option("--lang", lang, "language of the texts instead of the system's")
       ->check(CLI::IsMember({"ja", "en"}));
@@ -54,7 +72,12 @@ int main(int argc, char** argv) {
 
   int width = 0, height = 0;
   if (!size.empty() && !ParseSize(size, width, height)) {
-    std::cerr << "pairpath: --size takes WIDTHxHEIGHT, for example 540x960\n";
+    std::cerr << "pairpath: --size takes WIDTHxHEIGHT in pixels (1 to 8192), for example 540x960\n";
+    return 2;
+  }
+  double after = 1.0;
+  if (!afterText.empty() && !ParseSeconds(afterText, after)) {
+    std::cerr << "pairpath: --after takes seconds from 0 to 3600, for example 1.5\n";
     return 2;
   }
   if (!tour.empty())

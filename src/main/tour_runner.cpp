@@ -24,7 +24,12 @@ namespace {
 struct TempDataDir {
   std::string path;
   TempDataDir() {
-    std::string tmpl = (fs::temp_directory_path() / "pairpath-tour-XXXXXX").string();
+    // A TMPDIR that names no folder falls back to /tmp, as the C library's own temporaries do.
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec)
+      base = "/tmp";
+    std::string tmpl = (base / "pairpath-tour-XXXXXX").string();
     if (mkdtemp(tmpl.data()))
       path = tmpl;
     if (!path.empty())
@@ -47,18 +52,19 @@ int RunTour(const std::string& dir, const std::string& lang, int width, int heig
   }
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir)) {
+  if (!fs::is_directory(dir, ec)) {
     std::cerr << "tour: cannot make the folder " << dir << "\n";
     return 1;
   }
 
   // Pictures of an earlier walk would mix with this one's; only the walk's own names are removed.
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    const std::string n = e.path().filename().string();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    std::error_code removeError;
     if (n.size() > 7 && std::isdigit(static_cast<unsigned char>(n[0])) &&
         std::isdigit(static_cast<unsigned char>(n[1])) && n[2] == '-' &&
         n.compare(n.size() - 4, 4, ".png") == 0)
-      fs::remove(e.path(), ec);
+      fs::remove(it->path(), removeError);
   }
 
   std::string error;

@@ -9,7 +9,7 @@ void RegisterAppScenes(engine::SceneManager& scenes) {
   scenes.Register("Title", 1, BuildTitle);
   scenes.Register("StageTypeSelect", 2, BuildStageTypeSelect);
   scenes.Register("StageSelect", 3, BuildStageSelect);
-  scenes.Register("Game", 4, BuildGamePlaceholder);
+  scenes.Register("Game", 4, BuildGame);
   scenes.Register("Shop", 5, BuildShop);
 }
 

@@ -14,6 +14,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
   scenes.Register("DemoBoot", 10, BuildBoot);
   scenes.Register("Demo", 11, BuildDemo);
   scenes.Register("Demo2", 12, BuildDemo2);
+  scenes.Register("GameBench", 13, BuildGameBench);
 }
 
 }  // namespace pairpath::scenes

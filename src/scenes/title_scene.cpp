@@ -5,6 +5,7 @@
 #include "engine/image.h"
 #include "scenes/app_scenes.h"
 #include "scenes/menu_style.h"
+#include "scenes/sound_switches.h"
 #include "scenes/ui.h"
 
 namespace pairpath::scenes {
@@ -71,6 +72,7 @@ void BuildTitle(Node* root) {
             menu::kButton, [manager] { manager->StageSelect(); });
   AddButton(canvas, "Privacy", words.privacy.jap, words.privacy.other, {0, -800}, {600, 120},
             Color(1, 1, 1, 0.85f), [manager] { manager->OpenPrivacyPolicy(); });
+  AddSoundSwitches(canvas, {330, 735});
 }
 
 }  // namespace pairpath::scenes

@@ -130,7 +130,7 @@ float CreateStageManager::Score(const GameUtil& board) const {
 }
 
 std::optional<CreateStageManager::HoResult> CreateStageManager::RandomRvoSim(
-    const std::string& data) const {
+    const std::string& data, std::string* error) const {
   try {
     GameUtil g(data);
     for (int n = 0; n < settings_.swapsPerStep; ++n)
@@ -139,7 +139,10 @@ std::optional<CreateStageManager::HoResult> CreateStageManager::RandomRvoSim(
     const float evo = Score(g);
     return HoResult{std::move(g), evo};
   } catch (const std::exception& e) {
-    AddLog(fmt::format("RandomRvoSim: {}", e.what()));
+    std::string message = fmt::format("RandomRvoSim: {}", e.what());
+    if (error)
+      *error = message;
+    AddLog(std::move(message));
     return std::nullopt;
   }
 }
@@ -168,11 +171,11 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
         for (int32_t i = 0; i < settings_.steps; ++i) {
           if (stop)
             return;  // the step under way is done; an unfinished attempt writes nothing
-          auto r = RandomRvoSim(settings_.continueFromBest && best ? best->ToString()
-                                                                   : current.ToString());
+          std::string why;
+          auto r = RandomRvoSim(
+              settings_.continueFromBest && best ? best->ToString() : current.ToString(), &why);
           if (!r)
-            throw std::runtime_error(PendingLog().empty() ? "evaluation failed"
-                                                          : PendingLog().back());
+            throw std::runtime_error(why);
           current = std::move(r->gameUtil);
           if (current.IsFullBoard() && bestEvo < r->evo) {
             best = current;
@@ -192,8 +195,10 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
           // Both lines in one write, so a stopped run never leaves half a pair.
           const std::string text = fmt::format("{}\n{}\n", bestEvo, best->ToString());
           std::lock_guard lock(shared);
-          if (TextManager::SaveText("/StageData.txt", text, true))
-            ++written;
+          // A board that cannot be saved ends the run: the next ones could not be either.
+          if (!TextManager::SaveText("/StageData.txt", text, true))
+            throw std::runtime_error(TextManager::LastError());
+          ++written;
         }
         if (settings_.waitMs > 0) {
           std::this_thread::sleep_for(std::chrono::milliseconds(settings_.waitMs));
@@ -208,12 +213,10 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
     }
   };
 
-  std::vector<std::thread> threads;
-  for (int32_t j = 1; j < jobs; ++j)
-    threads.emplace_back(worker);
-  worker();
-  for (auto& t : threads)
-    t.join();
+  {
+    auto threads = StartWorkers(jobs - 1, worker);
+    worker();
+  }
   DrainLog();
   if (error)
     std::rethrow_exception(error);
@@ -265,22 +268,19 @@ bool CreateStageManager::CreateAnswer(GameMode minMode, const std::vector<std::s
     text += '\n';
   }
   const std::string tag = GetTypeTag(minMode);
-  const bool saved = TextManager::SaveText("/AnswerData" + tag + ".txt", text, true);
+  // Replaced, not appended: a second run must not leave a second copy that no reader uses.
+  const bool saved = TextManager::SaveText("/AnswerData" + tag + ".txt", text, false);
   DebugLog("Create Answer Finish " + tag);
   return saved;
 }
 
-void CreateStageManager::LoadAnswer() {
-  const std::string text = TextManager::ReadText("/AnswerData.txt");
-  std::vector<std::string_view> pieces;
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    pieces.emplace_back(text.data() + start, end - start);
-    start = end + 1;
-  }
+size_t CreateStageManager::LoadAnswer() {
+  const auto text = TextManager::TryReadText("/AnswerData.txt");
+  if (!text)
+    throw std::runtime_error(TextManager::LastError());
+  const size_t answers = ParseAnswerText(*text).size();
   DebugLog(fmt::format("{:%Y/%m/%d %H:%M:%S}", fmt::localtime(std::time(nullptr))));
+  return answers;
 }
 
 void CreateStageManager::Test() {

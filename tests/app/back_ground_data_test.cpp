@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 #include "engine/image.h"
 #include "engine/world.h"
+#include "stages/stage_data.h"
 
 namespace pairpath::testing {
 namespace {
@@ -64,6 +65,8 @@ TEST_F(BackGroundSelectionTest, MenuScreensDrawTheSelectedBackground) {
   Boot();
   SaveData::SetHaveBackGround(2, true);
   SaveData::SetSelectHaveBackGround(2);
+  // The game screen needs a stage to show; without one it goes back to the list.
+  CurrentSelection().stageSource = StageData::MiniData()[0];
   for (const char* scene : {"StageTypeSelect", "StageSelect", "Game", "Title"}) {
     Go(scene);
     auto* image = driver().Find("Canvas/Background")->Get<engine::Image>();

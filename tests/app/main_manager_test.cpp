@@ -155,7 +155,8 @@ TEST_F(MainManagerTest, AGameLoadUnderWayOpensTheMostRecentGameStart) {
   EXPECT_EQ(CurrentSelection().nowSelectStage, 7);
   EXPECT_EQ(MyGameManager::StageSource, StageData::MiniData()[7]);
   EXPECT_TRUE(MyGameManager::AnswerMode);
-  EXPECT_EQ(driver().TextOf("Canvas/Panel/Stage"), "Stage 8");
+  app->World().GetDevice().SetLanguageOverride("en");
+  EXPECT_EQ(driver().TextOf("Canvas/StageNum"), "6×6 Stage8");
 }
 
 TEST_F(MainManagerTest, DebugModePlaysTheFixedStageButKeepsTheRequestedIndex) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/save_data.h"
 #include "app/sound_manager.h"
 #include "engine/audio_source.h"
+#include "engine/settings.h"
 #include "platform/headless_app.h"
 
 namespace pairpath {
@@ -16,6 +23,24 @@ engine::AudioClipRef Clip(const char* name) {
 
 class SoundManagerTest : public ::testing::Test {
  protected:
+  // A store of its own, so the switches start from the scene's values and no player's settings
+  // are touched.
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pairpath-sound-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    store = std::make_unique<engine::Settings>(dir / "settings.sqlite3");
+    SaveData::SetStore(store.get());
+  }
+  void TearDown() override {
+    SaveData::SetStore(nullptr);
+    store.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::filesystem::path dir;
+  std::unique_ptr<engine::Settings> store;
   platform::HeadlessApp app;
   engine::AudioClipRef music = Clip("music"), other = Clip("other");
   std::vector<engine::AudioClipRef> effects = {Clip("tap"), Clip("fanfare"), Clip("erase")};
@@ -97,6 +122,36 @@ TEST_F(SoundManagerTest, MusicSwitchesAndIsNotRestartedForTheSameTrack) {
 TEST_F(SoundManagerTest, MusicSetOffInTheSceneStaysSilent) {
   Build(false);
   EXPECT_FALSE(SoundManager::instance->audioSource->IsPlaying());
+}
+
+TEST_F(SoundManagerTest, ThePlayersSwitchesAreStoredAndWinOverTheScenesValuesNextRun) {
+  Build(true);
+  SoundManager::instance->SettingChengeBGM(false);
+  SoundManager::instance->SettingChengeSE(false);
+  // On disk at once: a second store on the same file reads them.
+  engine::Settings reopened(store->File());
+  EXPECT_EQ(reopened.GetInt("BGM", -1), 0);
+  EXPECT_EQ(reopened.GetInt("SE", -1), 0);
+
+  platform::HeadlessApp next;
+  SoundManager::instance = nullptr;
+  next.World().Scenes().Register("Boot", 0, [this](engine::Node* root) {
+    engine::Node* n = root->AddChild("Sound");
+    auto* src = n->Add<engine::AudioSource>();
+    src->clip = music;
+    src->playOnAwake = true;
+    auto* sm = n->Add<SoundManager>();
+    sm->audioSource = src;
+    sm->seClip = effects;
+  });
+  ASSERT_TRUE(next.LoadScene(0));
+  ASSERT_NE(SoundManager::instance, nullptr);
+  EXPECT_FALSE(SoundManager::instance->bgmState);
+  EXPECT_FALSE(SoundManager::instance->seState);
+  EXPECT_FALSE(SoundManager::instance->audioSource->IsPlaying());
+  SoundManager::instance->CallSE(0);
+  for (const auto& c : next.Audio().calls)
+    EXPECT_NE(c.clip, "tap");
 }
 
 TEST_F(SoundManagerTest, OneInstanceSurvivesLoadsAndLaterCopiesRemoveThemselves) {

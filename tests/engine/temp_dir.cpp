@@ -2,10 +2,15 @@
 
 #include <stdlib.h>
 
+#include <stdexcept>
+
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "pairpath-test-XXXXXX").string();
-  if (mkdtemp(tmpl.data()))
-    path_ = tmpl;
+  // Without a folder of its own the test must not run at all: an empty data folder setting
+  // would send it to the player's.
+  if (!mkdtemp(tmpl.data()))
+    throw std::runtime_error("cannot make a temporary folder from " + tmpl);
+  path_ = tmpl;
   if (const char* p = getenv("PAIRPATH_DATA_DIR")) {
     previous_ = p;
     hadPrevious_ = true;

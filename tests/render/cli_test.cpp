@@ -2,8 +2,10 @@
 
 #include <stdio.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -52,7 +54,54 @@ TEST(CliTest, ScreenshotWritesAPictureAndQuits) {
 
 TEST(CliTest, BadArgumentsAreRefused) {
   EXPECT_NE(RunCommand(std::string(PAIRPATH_BIN) + " --lang xx").code, 0);
-  EXPECT_NE(RunCommand(std::string(PAIRPATH_BIN) + " --size huge").code, 0);
+  for (const char* args :
+       {"--size huge", "--size 540x960junk", "--size +540x960", "--size 540x960x2", "--size 0x10",
+        "--size 9000x10", "--after 1.5abc", "--after nan", "--after inf", "--after -1",
+        "--after 0x10", "--after 4000"}) {
+    const Result r = RunCommand(std::string(PAIRPATH_BIN) + " " + args + " --screenshot /dev/null");
+    EXPECT_EQ(r.code, 2) << args << ": " << r.output;
+    EXPECT_NE(r.output.find(std::string(args).substr(0, 7)), std::string::npos)
+        << args << ": the message names the option: " << r.output;
+  }
+}
+
+TEST(CliTest, APictureThatCannotBeWrittenIsAFailure) {
+  const fs::path dir = fs::temp_directory_path() / "pairpath-cli-full";
+  const Result r =
+      RunCommand("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PAIRPATH_DATA_DIR=" +
+                 (dir / "data").string() + " " + PAIRPATH_BIN +
+                 " --screenshot /dev/full --after 0.1 --size 90x160");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("/dev/full"), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
+// Started with no variable that names a data folder, for an account the user database does not
+// know, from a folder that has been deleted: the game runs, says where progress goes (nowhere)
+// and writes nothing into the working folder. Only root can take on such an account.
+TEST(CliTest, StartsWithoutADataFolderOrAWorkingFolder) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root to run as an unknown account";
+  const fs::path dir =
+      fs::temp_directory_path() / ("pairpath-cli-nohome-" + std::to_string(getpid()));
+  fs::create_directories(dir / "gone");
+  fs::permissions(dir, fs::perms::all);
+  fs::permissions(dir / "gone", fs::perms::all);
+  const std::string run =
+      "env -i PATH=/usr/bin:/bin SDL_VIDEODRIVER=offscreen "
+      "SDL_AUDIODRIVER=dummy setpriv --reuid=54321 --regid=54321 "
+      "--clear-groups " +
+      std::string(PAIRPATH_BIN) + " --screenshot " + (dir / "shot.png").string() +
+      " --after 0.2 --size 90x160";
+  const Result r = RunCommand("cd " + (dir / "gone").string() + " && rmdir " +
+                              (dir / "gone").string() + " && " + run);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("no data folder is known"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::exists(dir / "shot.png"));
+  std::error_code ec;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir, ec), fs::directory_iterator()), 1)
+      << "only the picture: no data folder made beside it";
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include "stages/create_stage_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "stages/answer_text.h"
 #include "stages/content_check.h"
+#include "stages/parallel_for.h"
 #include "stages/text_manager.h"
 #include "temp_data_dir.h"
 
@@ -87,20 +91,86 @@ TEST_F(GeneratorTest, SameSeedSameBoardsWhateverTheThreadCount) {
   EXPECT_NE(run(43, 1), first);
 }
 
+// Boards are being written when the stop comes; every pair that made it out is whole.
 TEST_F(GeneratorTest, StopEndsTheRunWithoutHalfPairs) {
   GeneratorSettings s;
   s.createMax = 1000000;
-  s.allowV = 1000000;  // never reached: the run only ends by the stop
+  s.allowV = -1;  // every attempt writes its first board
+  s.jobs = 3;
   std::atomic<bool> stop{false};
-  int steps = 0;
-  CreateStageManager(s).Coro(stop, [&](const auto&) {
-    if (++steps == 5)
-      stop = true;
+  std::thread stopper([&] {
+    const auto file = dir_ / "StageData.txt";
+    std::error_code ec;
+    while (std::filesystem::file_size(file, ec) < 2000 || ec)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
   });
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "StageData.txt"));
+  const int32_t written = CreateStageManager(s).Coro(stop, {});
+  stopper.join();
+  const auto lines = Lines(TextManager::ReadText("/StageData.txt"));
+  ASSERT_GE(written, 1);
+  ASSERT_EQ(lines.size(), 2u * static_cast<size_t>(written)) << "every write reported, whole";
+  for (size_t i = 0; i < lines.size(); i += 2) {
+    EXPECT_NO_THROW(std::stof(lines[i])) << lines[i];
+    EXPECT_TRUE(GameUtil(lines[i + 1]).IsFullBoard());
+  }
 }
 
-TEST_F(GeneratorTest, AnswersAppendOneLinePerStageAndReplay) {
+TEST_F(GeneratorTest, AFailedSaveEndsTheRunWithItsReason) {
+  ASSERT_TRUE(TextManager::SaveText("/blocker", "x"));
+  TextManager::SetDataPath(dir_ / "blocker");
+  GeneratorSettings s;
+  s.createMax = 1000000;  // a run that went on after the failure would not end in time
+  s.allowV = -1;
+  s.jobs = 2;
+  std::atomic<bool> stop{false};
+  try {
+    CreateStageManager(s).Coro(stop, {});
+    ADD_FAILURE() << "the run reported success";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("StageData.txt"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(GeneratorTest, AnEvaluationErrorIsReportedToItsOwnCaller) {
+  CreateStageManager::AddLog("an older line of another thread");
+  std::string why;
+  EXPECT_FALSE(CreateStageManager().RandomRvoSim("3|3|x", &why).has_value());
+  EXPECT_NE(why.find("RandomRvoSim"), std::string::npos) << why;
+  EXPECT_EQ(CreateStageManager::PendingLog().back(), why);
+  CreateStageManager::DrainLog();
+}
+
+// Threads the system refuses to start leave the work to those that did: as root only a child
+// that gave its rights up feels the process limit.
+TEST_F(GeneratorTest, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
+  std::filesystem::permissions(dir_, std::filesystem::perms::all);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(10);
+    const rlimit one{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &one) != 0)
+      _exit(11);
+    std::atomic<int> calls{0};
+    ParallelFor(50, 4, [&](size_t) { ++calls; });
+    if (calls != 50)
+      _exit(1);
+    GeneratorSettings s;
+    s.createMax = 4;
+    s.allowV = -1;
+    s.jobs = 3;
+    std::atomic<bool> stop{false};
+    _exit(CreateStageManager(s).Coro(stop, {}) == 4 ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by a signal: " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: ParallelFor lost items, 2: the run lost attempts";
+}
+
+TEST_F(GeneratorTest, AnswersReplaceTheFileWithOneLinePerStageAndReplay) {
   const std::vector<std::string> table{
       "4|4|0,0,0,0,0,1,1,0,0,2,2,0,0,0,0,0",
       "4|5|0,0,0,0,0,0,3,4,3,0,0,4,5,5,0,0,0,0,0,0",
@@ -110,12 +180,20 @@ TEST_F(GeneratorTest, AnswersAppendOneLinePerStageAndReplay) {
   EXPECT_EQ(CurrentSelection().gameMode, GameMode::normal88);
   ASSERT_TRUE(manager.CreateAnswer(GameMode::normal88, &table));
   const AnswerTable answers = ParseAnswerText(TextManager::ReadText("/AnswerDataB.txt"));
-  ASSERT_EQ(answers.size(), 4u) << "a second run appends a second set";
+  ASSERT_EQ(answers.size(), 2u) << "a second run replaces the first set";
   for (size_t n = 0; n < table.size(); ++n) {
     EXPECT_EQ(CheckAnswerReplay(table[n], answers[n]), std::nullopt);
-    EXPECT_EQ(answers[n], answers[n + 2]);
     EXPECT_EQ(FirstClearOrder(table[n]), answers[n]);
   }
+}
+
+TEST_F(GeneratorTest, LoadAnswerParsesAndFailsOnErrors) {
+  EXPECT_THROW(CreateStageManager().LoadAnswer(), std::runtime_error) << "no file";
+  const std::string good = R"({"origin":{"y":1,"x":1},"target":{"y":1,"x":2},"root":[]})";
+  ASSERT_TRUE(TextManager::SaveText("/AnswerData.txt", good + "\n" + good + "\n", false));
+  EXPECT_EQ(CreateStageManager().LoadAnswer(), 2u);
+  ASSERT_TRUE(TextManager::SaveText("/AnswerData.txt", good + "\n{\"origin\":\n", false));
+  EXPECT_THROW(CreateStageManager().LoadAnswer(), AnswerFormatError);
 }
 
 TEST_F(GeneratorTest, UnclearableStageWritesNothing) {

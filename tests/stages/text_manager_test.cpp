@@ -38,5 +38,14 @@ TEST_F(TextManagerTest, UnwritableFolderReportsFalseWithMessage) {
   EXPECT_NE(TextManager::LastError().find("StageData.txt"), std::string::npos);
 }
 
+TEST_F(TextManagerTest, PathsThatLeaveTheDataFolderAreRefused) {
+  const auto outside = dir_.parent_path() / ("escaped-" + dir_.filename().string());
+  const std::string up = "/../" + outside.filename().string();
+  EXPECT_FALSE(TextManager::SaveText(up, "x"));
+  EXPECT_NE(TextManager::LastError().find("not inside the data folder"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_EQ(TextManager::ReadText("/../../etc/hostname"), "");
+}
+
 }  // namespace
 }  // namespace pairpath

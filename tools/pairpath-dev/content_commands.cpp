@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/data_folder.h"
 #include "commands.h"
 #include "input.h"
 #include "stages/answer_text.h"
@@ -67,12 +70,26 @@ void LogToStdout() {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw InputError(fmt::format("cannot read {}", path));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string error;
+  auto text = ReadWholeFile(path, &error);
+  if (!text)
+    throw InputError(error);
+  return std::move(*text);
+}
+
+// A score as the generator writes it: a finite decimal number and nothing else.
+std::optional<float> ParseScore(std::string_view text) {
+  float value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+void DropCarriageReturn(std::string& line) {
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
 }
 
 struct CreateArgs {
@@ -175,17 +192,18 @@ std::vector<std::pair<float, std::string>> ReadGenerated(const std::vector<std::
     int lineNumber = 0;
     while (std::getline(lines, score)) {
       ++lineNumber;
+      DropCarriageReturn(score);
       if (score.empty())
         continue;
       if (!std::getline(lines, stage)) {
         throw InputError(fmt::format("{}:{}: a score line without its stage", input, lineNumber));
       }
       ++lineNumber;
-      try {
-        boards.emplace_back(std::stof(score), stage);
-      } catch (const std::exception&) {
+      DropCarriageReturn(stage);
+      const auto value = ParseScore(score);
+      if (!value)
         throw InputError(fmt::format("{}:{}: \"{}\" is not a score", input, lineNumber - 1, score));
-      }
+      boards.emplace_back(*value, stage);
     }
   }
   return boards;
@@ -229,14 +247,14 @@ void RunBuildTable(const TableArgs& args) {
   std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
   });
-  std::ofstream out(args.output, std::ios::binary | std::ios::trunc);
+  std::string text;
   for (const auto& stage : table)
-    out << stage << '\n';
+    text += stage + '\n';
   for (const auto& [score, stage] : kept)
-    out << stage << '\n';
-  out.close();
-  if (!out)
-    throw std::runtime_error(fmt::format("cannot write {}", args.output));
+    text += stage + '\n';
+  std::string error;
+  if (!ReplaceFile(args.output, text, &error))
+    throw std::runtime_error(error);
   std::cerr << fmt::format("{}: {} stages written to {}\n", ModeName(mode),
                            table.size() + kept.size(), args.output);
   for (const auto& [why, n] : rejected)
@@ -348,7 +366,7 @@ void RegisterContentCommands(CLI::App& app) {
   for (const auto& [name, mode] : answerCommands) {
     auto args = std::make_shared<AnswerArgs>();
     CLI::App* sub =
-        app.add_subcommand(name, fmt::format("append the {} answers to <data-dir>/AnswerData{}.txt",
+        app.add_subcommand(name, fmt::format("write the {} answers to <data-dir>/AnswerData{}.txt",
                                              ModeName(mode), GetTypeTag(mode)));
     sub->add_option("--table", args->table, "stage table file (default: the shipped table)");
     sub->add_option("--jobs", args->jobs, "searches run at once")->capture_default_str();
@@ -362,7 +380,12 @@ void RegisterContentCommands(CLI::App& app) {
   load->callback([dataDir] {
     UseDataDir(*dataDir);
     LogToStdout();
-    CreateStageManager().LoadAnswer();
+    try {
+      const size_t answers = CreateStageManager().LoadAnswer();
+      std::cout << fmt::format("{} answer line(s) read\n", answers);
+    } catch (const AnswerFormatError& e) {
+      throw InputError(fmt::format("AnswerData.txt: {}", e.what()));
+    }
   });
 
   const std::pair<const char*, void (CreateStageManager::*)()> selfTests[] = {
@@ -383,7 +406,8 @@ void RegisterContentCommands(CLI::App& app) {
   CLI::App* build = app.add_subcommand("build-table", "turn generator output into a stage table");
   build->add_option("--mode", table->mode, "normal66, normal88 or block77")->required();
   build->add_option("--output", table->output, "table file to write")->required();
-  build->add_option("--count", table->count, "stages in the table, the fixed first one included");
+  build->add_option("--count", table->count, "stages in the table, the fixed first one included")
+      ->check(CLI::NonNegativeNumber);
   build->add_option("inputs", table->inputs, "StageData.txt files")->required();
   build->callback([table] { RunBuildTable(*table); });
 

@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help is a success; any other complaint about the command line is a usage error.
+    const int status = app.exit(e);
+    return status == 0 ? 0 : pairpath::dev::kInputErrorStatus;
   } catch (const pairpath::dev::InputError& e) {
     std::cerr << "pairpath-dev: " << e.what() << '\n';
     return pairpath::dev::kInputErrorStatus;

@@ -7,10 +7,14 @@
 #include <emscripten.h>
 #endif
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -114,6 +118,11 @@ struct SdlApp::Impl {
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             forceDraw = true;
+          break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat &&
+              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            input.PushBack();
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -328,6 +337,63 @@ bool SdlApp::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
                               width * 4) == 0;
 }
 
+namespace {
+
+// SDL_image writes through an SDL stream; this one collects the bytes so that writing them out,
+// and every error of that, stays in our hands (a full disk is an error, not a short picture).
+bool EncodePng(SDL_Surface* surface, std::vector<unsigned char>& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw)
+    return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* ctx) -> Sint64 {
+    return static_cast<Sint64>(
+        static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+    // Only "where are we" is asked of a stream that is written front to back.
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
+      return static_cast<Sint64>(bytes->size());
+    return SDL_SetError("the picture stream only grows");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+    const auto* p = static_cast<const unsigned char*>(data);
+    bytes->insert(bytes->end(), p, p + size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* ctx) -> int {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes,
+                std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    if (error)
+      *error = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  int why = errno;
+  // The buffered rest goes out at close; that is where a full disk usually shows.
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    why = errno;
+  }
+  if (!ok && error)
+    *error = std::strerror(why);
+  return ok;
+}
+
+}  // namespace
+
 bool SdlApp::SavePng(const std::string& path, std::string* error) {
   Impl& m = *impl_;
   int w = 0, h = 0;
@@ -347,10 +413,15 @@ bool SdlApp::SavePng(const std::string& path, std::string* error) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         px[y * s->pitch + x * 4 + 3] = 255;
-    ok = IMG_SavePNG(s, path.c_str()) == 0;
-  }
-  if (!ok && error)
+    std::vector<unsigned char> png;
+    ok = EncodePng(s, png);
+    if (!ok && error)
+      *error = SDL_GetError();
+    if (ok)
+      ok = WriteBytes(path, png, error);
+  } else if (error) {
     *error = SDL_GetError();
+  }
   SDL_FreeSurface(s);
   return ok;
 }

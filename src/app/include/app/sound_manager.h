@@ -17,8 +17,11 @@ class SoundManager : public engine::Component {
   engine::AudioSource* audioSource = nullptr;
   std::vector<engine::AudioClipRef> bgmClip;
   std::vector<engine::AudioClipRef> seClip;
+  // Stored-settings keys of the two switches: a change is stored at once and read at the next
+  // start.
   std::string bgmKey = "BGM";
   std::string seKey = "SE";
+  // The scene's values are the defaults until the player switches.
   bool bgmState = true;
   bool seState = true;
 

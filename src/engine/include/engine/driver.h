@@ -34,6 +34,8 @@ class Driver {
   bool Tap(std::string_view path);
   bool PressAt(Vec2 design);
   bool ReleaseAt(Vec2 design);
+  // The Esc or system back key, and runs that frame.
+  void PressBack();
   const std::string& LastError() const { return error_; }
 
   // Readers; a missing node gives an empty or default value and sets LastError.

@@ -10,12 +10,12 @@ namespace pairpath::engine {
 // The data folder and whole-file text I/O inside it.
 class Files {
  public:
-  // $PAIRPATH_DATA_DIR, else $XDG_DATA_HOME/pairpath, else ~/.local/share/pairpath.
-  static std::filesystem::path DataDir();
-  // Creates the data folder if needed; false when it cannot be made.
+  // The rule of base/data_folder.h; nothing when no data folder is known.
+  static std::optional<std::filesystem::path> DataDir();
+  // Creates the data folder if needed; false when it cannot be made or none is known.
   static bool EnsureDataDir(std::string* error = nullptr);
   // A path inside the data folder; a leading '/' is allowed ("/StageData.txt"). Empty for a path
-  // that would leave the folder.
+  // that would leave the folder, or when there is no data folder.
   static std::optional<std::filesystem::path> Resolve(std::string_view relative);
   static std::optional<std::string> ReadText(std::string_view relative);
   // Replaces the file as a whole (written beside it, then renamed), so a crash leaves either the

@@ -25,12 +25,15 @@ class Input {
   explicit Input(World& world) : world_(world) {}
 
   void Push(PointerEvent e) { queue_.push_back(e); }
+  // The Esc key or the system back key; handled with the pointer events of the next frame.
+  void PushBack() { ++backQueued_; }
   void Process();
 
   bool multiTouchEnabled = false;  // kept off: a second finger is ignored until the first lifts
   bool IsPressed() const { return pressed_; }
   Vec2 Position() const { return position_; }  // design units
   Signal<PointerPhase, Vec2> pointer;          // every handled event, in design units
+  Signal<> back;                               // one emit per back press
 
   // The topmost node under a design-space point that takes touches, or null.
   Node* HitTest(Vec2 design) const;
@@ -41,6 +44,7 @@ class Input {
   void Up(Vec2 p, bool cancel);
   World& world_;
   std::vector<PointerEvent> queue_;
+  int backQueued_ = 0;
   bool pressed_ = false;
   int pointerId_ = 0;
   Vec2 position_;

@@ -41,7 +41,8 @@ class Settings {
     Settings* settings_;
   };
 
-  // The default store: settings.sqlite3 in the data folder.
+  // The default store: settings.sqlite3 in the data folder; empty when there is none, which
+  // makes a store kept in memory.
   static std::filesystem::path DefaultPath();
   explicit Settings(std::filesystem::path file,
                     std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);

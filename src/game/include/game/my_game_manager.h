@@ -1,19 +1,168 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "board/game_util.h"
 #include "engine/component.h"
+#include "engine/math.h"
+#include "engine/node.h"
+#include "engine/picture.h"
+#include "engine/sequence.h"
+#include "engine/template.h"
+#include "engine/text.h"
+#include "game/block_obje.h"
+#include "game/line_obje.h"
 
 namespace pairpath {
 
-// The game screen's controller. The app manager fills the two static fields before it loads the
-// screen, so a fresh load always knows which stage to build and in which mode.
+// The game screen's controller: builds one tile view per board cell of the selected stage, turns
+// taps into selections and erases on the board model, runs undo and restart, the hints, the stored
+// answer, the solvability search and the clear flow.
 class MyGameManager : public engine::Component {
  public:
-  // Stage string of the stage to play; empty until the first game starts.
-  static std::string StageSource;
-  // true opens the stage with its stored answer shown.
-  static bool AnswerMode;
+  // The stage request; both refer to the process-wide selection, which the app manager fills
+  // before it loads the screen, so a fresh load always knows which stage to build and in which
+  // mode.
+  static std::string& StageSource;
+  static bool& AnswerMode;
+
+  // Colours of the drawn paths.
+  static constexpr engine::Color kEraseLine{1, 0, 0, 1};
+  static constexpr engine::Color kDifferenceLine{0, 0, 1, 0.4f};
+  static constexpr engine::Color kPartnerLine{1, 0, 0, 0.4f};
+  static constexpr engine::Color kHintOn{1, 0.92f, 0.016f, 1};
+
+  // Board and views.
+  std::unique_ptr<GameUtil> gameUtil;
+  std::vector<std::vector<BlockObje*>> blockObjes;  // [row][column]
+  std::vector<BlockObje*> blockObjeList;            // creation order
+  engine::Template<BlockObje> blockTemplate;
+  float interval_Y = 124;
+  float interval_X = 104;
+  engine::Node* clearObje = nullptr;
+  engine::Node* content = nullptr;
+  bool isClear = false;
+  engine::Text* stageNumText = nullptr;
+  engine::Node* helpDialog = nullptr;
+  engine::Node* noEraseDialog = nullptr;
+  std::vector<engine::Node*> normalModeObje;
+  std::vector<engine::Node*> answerModeObje;
+  engine::Text* answerButtonText = nullptr;
+  bool answerView = true;
+  engine::PictureRef blockSprite;
+  std::vector<engine::PictureRef> haiSprites;  // kind k at index k - 1
+  BlockObje* nowOrigin = nullptr;
+  std::vector<BlockObje*> hintBlock;
+  engine::Template<LineObje> lineObjeTemplate;
+  std::vector<LineObje*> lineObjesList;
+  std::vector<BlockObje*> equalBlock;
+  engine::Text* hintText = nullptr;
+  bool hintMode = false;
+  std::vector<LineObje*> differenceLineObje;
+  bool useHint = false;
+  engine::Node* clearGetTicketRoot = nullptr;
+  engine::Text* clearGetTicketNum = nullptr;
+  engine::Node* searchButton = nullptr;
+  engine::Node* searchLoading = nullptr;
+  engine::Node* searchResultDialog = nullptr;
+  engine::Text* searchResultText = nullptr;
+  engine::Node* reviewDialog = nullptr;
+  // The give-up confirmation and its button, the review button (hidden without a store address) and
+  // every panel that Esc or the back key closes, lowest first.
+  engine::Node* giveUpDialog = nullptr;
+  engine::Node* giveUpButton = nullptr;
+  engine::Node* reviewButton = nullptr;
+  std::vector<engine::Node*> panels;
+
+  // Controls.
+  void BlockObjeUp(BlockObje* obje);
+  void EmptyPointTap();
+  void Reverse();
+  void StageReset();
+  void CallSe(int num);
+  void Hint();
+  void ChengeAnswerView();
+  void Search();
+  // The busy indicator's close control: drops the search that has not run yet.
+  void CancelSearch();
+  // Opens the confirmation; GiveUp() is its yes.
+  void AskGiveUp();
+  void GiveUp();
+  void GoNextStage();
+  void StageSelect();
+  void Review();
+  // Esc or the back key: closes the topmost open panel, else goes back to the list.
+  void OnBack();
+
+  bool IsAnyAnimating() const;
+  // false when no board could be built from the stage source.
+  bool SetUp();
+  bool MoveEndCheck();
+  void Erase(BlockObje* origin, BlockObje* target, std::function<void(bool)> finish);
+  void Clear();
+
+  // Line pieces.
+  std::vector<LineObje*> InitLineObje(const EraseSearchResult& searchResult, engine::Color color,
+                                      bool hideStart);
+  LineObje* CreateLineObje(Posi position, Posi one, Posi twe, engine::Color color);
+  LineObje* GetNonActiveLineObje();
+
+  // Hints and the stored answer.
+  void SetAnswer(int answer = 0);
+  void AnswerBottonUpdate();
+  void HintLayoutUpdate();
+  void HintUpdate();
+  void HintReset();
+  void ResetEqualBlock();
+  void SetDifference(std::span<BlockObje* const> objes);
+  void RefreshDifferenceLineObje();
+
+  // Developer aids.
+  void DebugClear();
+  static std::string GetHierarchyPath(const engine::Node* self);
+
+  // The record texts of the play log, e.g. "MC4", "BH0", "SG12", "MHG3".
+  static std::string ClearRecord(bool useHint, int32_t stage);
+  static std::string GiveUpRecord(bool useHint, int32_t stage);
+  // What the solvability search found from a position (a stage string).
+  struct SearchOutcome {
+    bool succeeded = false;  // nothing failed and the search stayed within its limits
+    int64_t clearCount = 0;
+    int64_t nonClearCount = 0;
+  };
+  // Runs on a board of its own built from the text; a failure counts as a failed search.
+  static SearchOutcome RunSearch(const std::string& position);
+  // The search result panel's text; a failed search gives the one failure line.
+  static std::string SearchText(bool succeeded, int64_t clearCount, int64_t nonClearCount);
+
+  bool IsSearching() const { return searching_; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void StartUp();
+  void AfterSelect();
+  // The second tile of an attempt is up: erase it with whatever is selected now.
+  void EraseAttempt(BlockObje* target);
+  void SetCaption();
+  BlockObje* ViewAt(Posi p) const;
+  bool SceneChanging() const;
+  engine::Sequence ReturnToStageSelect();
+  engine::Sequence SearchSequence(std::string position);
+  engine::Sequence ClearEffect();
+
+  int backListener_ = 0;
+  bool searching_ = false;
+  engine::SequenceHandle search_;
 };
 
 }  // namespace pairpath

@@ -58,22 +58,25 @@ class CreateStageManager {
   // Runs createMax attempts on settings.jobs threads, appending each board that reaches allowV
   // to "/StageData.txt" as soon as it is found (score line, stage line, one write). Stops after
   // the step under way when `stop` turns true. Returns the number of boards written; an
-  // evaluation error ends the run with that error.
+  // evaluation error or a failed save ends the run with that error.
   int32_t Coro(const std::atomic<bool>& stop,
                const std::function<void(const Progress&)>& onProgress);
 
-  // Five swaps of the board, then its score; nothing after an error (logged to Log).
-  std::optional<HoResult> RandomRvoSim(const std::string& data) const;
+  // Five swaps of the board, then its score; nothing after an error (logged to Log and, when
+  // `error` is given, put there: the caller's own message, whatever other threads log).
+  std::optional<HoResult> RandomRvoSim(const std::string& data, std::string* error = nullptr) const;
 
   // Writes one answer line per stage of the mode's table (the shipped one, or `table`) to
-  // "/AnswerData" + tag + ".txt", appending. Leaves the current mode at `minMode`. Throws when a
-  // stage has no clear order, writing nothing; false when the file could not be written.
+  // "/AnswerData" + tag + ".txt", replacing the file. Leaves the current mode at `minMode`. Throws
+  // when a stage has no clear order, writing nothing; false when the file could not be written.
   bool CreateAnswer(GameMode minMode, const std::vector<std::string>* table = nullptr,
                     const std::function<void(size_t done, size_t total)>& onProgress = {});
   bool CreateAnswerMin() { return CreateAnswer(GameMode::normal66); }
   bool CreateAnswerBig() { return CreateAnswer(GameMode::normal88); }
   bool CreateAnswerBlock() { return CreateAnswer(GameMode::block77); }
-  void LoadAnswer();
+  // Reads and parses "/AnswerData.txt"; the number of answer lines. Throws on a read error or a
+  // malformed line.
+  size_t LoadAnswer();
 
   void Test();
   void TestComb();

@@ -13,11 +13,16 @@ inline constexpr int32_t kGameModeCount = 3;
 // "M", "B", "S"; empty for a value outside the modes.
 std::string GetTypeTag(GameMode gameMode);
 
-// The current mode and selected stage. The app manager's members refer to this one object, so the
-// stage tables, the save keys and the developer tool all read the same state without the engine.
+// The current mode and selected stage, and the stage request the game screen builds from. The app
+// manager's members and the game screen's statics refer to this one object, so the stage tables,
+// the save keys, the developer tool and both screens read the same state.
 struct Selection {
   GameMode gameMode = GameMode::normal66;
   int32_t nowSelectStage = 0;
+  // Stage string of the stage to play; empty until the first game starts.
+  std::string stageSource;
+  // true opens the stage with its stored answer shown.
+  bool answerMode = true;
 };
 
 Selection& CurrentSelection();

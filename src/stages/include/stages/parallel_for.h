@@ -3,10 +3,28 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace pairpath {
+
+// Starts up to `extra` threads running `worker` and returns them; they join when the vector goes.
+// A thread the system refuses to start is left out: the work loops share one index, so the
+// threads that did start (and the caller's) still cover every item.
+template <typename Worker>
+std::vector<std::jthread> StartWorkers(int extra, Worker& worker) {
+  std::vector<std::jthread> threads;
+  threads.reserve(static_cast<size_t>(std::max(0, extra)));
+  for (int j = 0; j < extra; ++j) {
+    try {
+      threads.emplace_back(worker);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  return threads;
+}
 
 // Calls body(i) for every i below count on `jobs` threads (the caller's among them), each index
 // once, in no particular order. The body must not throw.
@@ -17,15 +35,8 @@ void ParallelFor(size_t count, int jobs, Body&& body) {
     for (size_t i = next++; i < count; i = next++)
       body(i);
   };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  jobs = 1;  // a build without threads: the caller's thread does it all
-#endif
-  std::vector<std::thread> threads;
-  for (int j = 1; j < std::max(1, jobs); ++j)
-    threads.emplace_back(worker);
+  auto threads = StartWorkers(std::max(1, jobs) - 1, worker);
   worker();
-  for (auto& t : threads)
-    t.join();
 }
 
 }  // namespace pairpath

@@ -1,0 +1,115 @@
+// The clear flow with its reward, and the screen's navigation.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/build_settings.h"
+#include "app/main_manager.h"
+#include "app/save_data.h"
+#include "engine/device.h"
+#include "engine/settings.h"
+#include "engine/world.h"
+#include "game/my_game_manager.h"
+#include "services/add_mob_banner.h"
+#include "services/ncmb_manager.h"
+#include "stages/game_mode.h"
+#include "stages/stage_data.h"
+
+namespace pairpath {
+
+namespace {
+constexpr int32_t kClearReward = 10;
+}
+
+void MyGameManager::Clear() {
+  isClear = true;
+  const int32_t s = CurrentSelection().nowSelectStage;
+  if (SaveData::GetStageState(s + 1) == StageState::Lock)
+    SaveData::SetStageState(s + 1, StageState::Select);
+  if (SaveData::GetStageState(s) == StageState::Select) {
+    {
+      // The solve and its reward reach the disk together or not at all.
+      engine::Settings::Batch batch(SaveData::Store());
+      SaveData::SetStageState(s, StageState::PerfectClear);
+      SaveData::SetHaveTicket(SaveData::HaveTicket() + kClearReward);
+    }
+    services::NCMBManager::SendLog(ClearRecord(useHint, s), true, true);
+    if (clearGetTicketRoot)
+      clearGetTicketRoot->SetActive(true);
+    if (clearGetTicketNum)
+      clearGetTicketNum->text = "+" + std::to_string(kClearReward);
+  }
+  // Nothing is left to give up once the stage is solved.
+  if (giveUpButton)
+    giveUpButton->SetActive(false);
+  if (giveUpDialog)
+    giveUpDialog->SetActive(false);
+  StartSequence(ClearEffect());
+}
+
+namespace {
+// Starts "Erase" on every fixed block, rows from 0 and columns from the right; each hides itself
+// at its end. The flag is shared by all of them and cleared by the first to finish; null when
+// there are none.
+std::shared_ptr<bool> EraseBlocks(const std::vector<std::vector<BlockObje*>>& blockObjes) {
+  std::vector<BlockObje*> blocks;
+  for (const auto& row : blockObjes)
+    for (auto it = row.rbegin(); it != row.rend(); ++it)
+      if (*it && (*it)->type() == GameUtil::Block)
+        blocks.push_back(*it);
+  if (blocks.empty())
+    return nullptr;
+  auto waiting = std::make_shared<bool>(true);
+  for (BlockObje* b : blocks) {
+    b->Anime("Erase", [b, waiting] {
+      b->SetInfo(GameUtil::Empty);
+      *waiting = false;
+    });
+  }
+  return waiting;
+}
+}  // namespace
+
+engine::Sequence MyGameManager::ClearEffect() {
+  const std::shared_ptr<bool> waiting = EraseBlocks(blockObjes);
+  if (waiting) {
+    // A named awaiter: this compiler destroys temporaries of a co_await expression twice, which
+    // a captured shared pointer would not survive.
+    auto firstBlockDone = engine::WaitWhile([flag = waiting.get()] { return *flag; });
+    co_await firstBlockDone;
+  }
+  co_await engine::NextFrame();
+  CallSe(1);
+  if (clearObje)
+    clearObje->SetActive(true);
+  if (SaveData::IsFirstClear()) {
+    SaveData::SetIsFirstClear(false);
+    if (reviewDialog)
+      reviewDialog->SetActive(true);
+  } else if (MainManager::instance && MainManager::instance->addMobBanner) {
+    MainManager::instance->addMobBanner->interstitialShow();
+  }
+}
+
+std::string MyGameManager::ClearRecord(bool useHint, int32_t stage) {
+  return MainManager::GetTypeTag() + (useHint ? "H" : "C") + std::to_string(stage);
+}
+
+void MyGameManager::GoNextStage() {
+  if ((!isClear && !AnswerMode) || SceneChanging() || !MainManager::instance)
+    return;
+  const int32_t n = CurrentSelection().nowSelectStage + 1;
+  const std::vector<std::string>* table = StageData::Data();
+  if (!table || n >= static_cast<int32_t>(table->size()))
+    return;
+  MainManager::instance->GameStart(n, SaveData::GetStageState(n) != StageState::Select);
+}
+
+void MyGameManager::Review() {
+  const std::string url = BuildSettings::StorePageUrl();
+  if (url.empty())
+    return;
+  world().GetDevice().OpenURL(url);
+}
+
+}  // namespace pairpath

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/main_manager.h"
+#include "art/sounds.h"
+#include "engine/settings.h"
+#include "game_fixture.h"
+#include "services/add_mob_banner.h"
+#include "services/ncmb_manager.h"
+#include "services/reachability.h"
+
+namespace pairpath::testing {
+namespace {
+
+using ClearFlowTest = GameTest;
+
+TEST_F(ClearFlowTest, AFirstSolvePaysTenTicketsAndSendsItsRecord) {
+  struct Case {
+    const char* name;
+    bool hintOnAndOff;
+    const char* record;
+  };
+  const Case cases[] = {{"without hints", false, "MC3"}, {"with hints", true, "MH3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCleared(GameMode::normal66, 3);
+    SaveData::SetHaveTicket(5);
+    OpenBoard(boards::kTwoPairs, false, GameMode::normal66, 3);
+    backend->Put("StageClear", {});  // nobody's record, so ours is the second
+    if (c.hintOnAndOff) {
+      ASSERT_TRUE(driver().Tap("Canvas/Controls/Hint"));
+      ASSERT_TRUE(driver().Tap("Canvas/Controls/Hint"));
+    }
+    ErasePair({1, 1}, {1, 2});
+    ErasePair({2, 1}, {2, 2});
+    ASSERT_TRUE(game()->isClear);
+    EXPECT_EQ(SaveData::GetStageState(3), StageState::PerfectClear);
+    EXPECT_EQ(SaveData::GetStageState(4), StageState::Select);
+    EXPECT_EQ(SaveData::HaveTicket(), 15);
+    // Written together, and on disk.
+    engine::Settings reopened(SaveData::Store().File());
+    EXPECT_EQ(reopened.GetInt("StageClearSaveMin3", -1), 3);
+    EXPECT_EQ(reopened.GetInt("HaveTicketSave", -1), 15);
+    EXPECT_TRUE(driver().IsActive("Canvas/Reward"));
+    EXPECT_EQ(driver().TextOf("Canvas/Reward/Num"), "+10");
+    EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+    for (int i = 0; i < 100 && services::NCMBManager::Pending() > 0; ++i)
+      app->Step(1);
+    const auto records = backend->Objects("StageClear");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records.back().Get("Stage"), c.record);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(ClearFlowTest, AClearInAnswerModeOrOfAGivenUpStageEarnsNothing) {
+  SetStates(GameMode::normal66, {StageState::AnswerClear});
+  SaveData::SetHaveTicket(5);
+  OpenBoard(boards::kTwoPairs, true, GameMode::normal66, 0);
+  ErasePair({1, 1}, {1, 2});
+  ErasePair({2, 1}, {2, 2});
+  ASSERT_TRUE(game()->isClear);
+  EXPECT_EQ(SaveData::GetStageState(0), StageState::AnswerClear);
+  EXPECT_EQ(SaveData::GetStageState(1), StageState::Select);
+  EXPECT_EQ(SaveData::HaveTicket(), 5);
+  EXPECT_FALSE(driver().IsActive("Canvas/Reward"));
+  EXPECT_EQ(StageLog(), "");
+  EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+}
+
+TEST_F(ClearFlowTest, FixedBlocksVanishBeforeTheBanner) {
+  OpenBoard(boards::kWithBlock, false, GameMode::block77, 0);
+  ASSERT_TRUE(TapTile({1, 1}));
+  Settle();
+  ASSERT_TRUE(TapTile({1, 2}));
+  // Until the pair's "Erase" ends the board is clear but the banner waits.
+  for (int i = 0; i < 60 && !game()->isClear; ++i)
+    app->Step(1);
+  ASSERT_TRUE(game()->isClear);
+  EXPECT_TRUE(tile({1, 3})->node()->ActiveSelf());
+  EXPECT_FALSE(driver().IsActive("Canvas/ClearBanner"));
+  const int fanfares = Plays(art::FanfareSound()->name);
+  for (int i = 0; i < 60 && !driver().IsActive("Canvas/ClearBanner"); ++i) {
+    app->Step(1);
+    if (!driver().IsActive("Canvas/ClearBanner")) {
+      EXPECT_EQ(Plays(art::FanfareSound()->name), fanfares);
+    }
+  }
+  ASSERT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+  EXPECT_FALSE(tile({1, 3})->node()->ActiveSelf());
+  EXPECT_FALSE(tile({2, 1})->node()->ActiveSelf());
+  EXPECT_EQ(Plays(art::FanfareSound()->name), fanfares + 1);
+}
+
+TEST_F(ClearFlowTest, WithoutBlocksTheBannerShowsOneFrameAfterTheClear) {
+  OpenBoard(boards::kTwoPairs);
+  ErasePair({1, 1}, {1, 2});
+  ASSERT_TRUE(TapTile({2, 1}));
+  Settle();
+  ASSERT_TRUE(TapTile({2, 2}));
+  while (!game()->isClear)
+    app->Step(1);
+  EXPECT_FALSE(driver().IsActive("Canvas/ClearBanner"));
+  app->Step(1);
+  EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+}
+
+TEST_F(ClearFlowTest, TheReviewPanelShowsOnTheFirstClearOfTheInstallOnly) {
+  OpenBoard(boards::kTwoPairs);
+  ErasePair({1, 1}, {1, 2});
+  ErasePair({2, 1}, {2, 2});
+  EXPECT_TRUE(driver().IsActive("Canvas/ReviewDialog"));
+  EXPECT_FALSE(SaveData::IsFirstClear());
+  // No store address in this build: no button that could only fail.
+  EXPECT_FALSE(driver().IsActive("Canvas/ReviewDialog/Box/Rate"));
+  ASSERT_TRUE(driver().IsActive("Canvas/ReviewDialog/Box/Close"));
+
+  OpenBoard(boards::kTwoPairs, false, GameMode::normal66, 1);
+  ErasePair({1, 1}, {1, 2});
+  ErasePair({2, 1}, {2, 2});
+  EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+  EXPECT_FALSE(driver().IsActive("Canvas/ReviewDialog"));
+}
+
+TEST_F(ClearFlowTest, LaterClearsShowTheInterstitialRequestedAtTheStart) {
+  services::OverrideReachability(engine::Reachability::ViaLocalAreaNetwork);
+  BootWithBackend();
+  SaveData::SetIsFirstClear(false);
+  services::AddMobBanner* ads = MainManager::instance->addMobBanner;
+  ASSERT_NE(ads, nullptr);
+  ads->interstitial.reset();
+  OpenBoard(boards::kTwoPairs);
+  ASSERT_NE(ads->interstitial, nullptr);
+  // The advert is prepared in the background, in real time.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ads->interstitial->IsLoaded() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app->Step(1);
+  }
+  ASSERT_TRUE(ads->interstitial->IsLoaded());
+  ErasePair({1, 1}, {1, 2});
+  ErasePair({2, 1}, {2, 2});
+  EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+  EXPECT_FALSE(driver().IsActive("Canvas/ReviewDialog"));
+  EXPECT_TRUE(driver().IsActive("MainManager/Adverts/Interstitial"));
+  services::OverrideReachability(std::nullopt);
+}
+
+TEST_F(ClearFlowTest, NextStage) {
+  // Normal mode before the clear: nothing.
+  OpenStage(GameMode::normal66, 0, false);
+  game()->GoNextStage();
+  Settle();
+  EXPECT_EQ(CurrentSelection().nowSelectStage, 0);
+  EXPECT_FALSE(Fade()->IsShowing());
+
+  // Answer mode before the clear: stage 2, in normal mode while it is unsolved.
+  SetStates(GameMode::normal66, {StageState::AnswerClear, StageState::Select});
+  OpenStage(GameMode::normal66, 0, true);
+  ASSERT_TRUE(driver().Tap("Canvas/Controls/AnswerMode/Next"));
+  app->Advance(2 * MainManager::instance->fadeTime + 0.2f);
+  EXPECT_EQ(CurrentSelection().nowSelectStage, 1);
+  EXPECT_FALSE(MyGameManager::AnswerMode);
+
+  // The last stage of the table: nothing.
+  const int32_t last = TableLength(GameMode::normal66) - 1;
+  OpenStage(GameMode::normal66, last, true);
+  game()->GoNextStage();
+  Settle();
+  EXPECT_EQ(CurrentSelection().nowSelectStage, last);
+  EXPECT_EQ(Scene(), "Game");
+}
+
+TEST_F(ClearFlowTest, HierarchyPathsNameEachAncestorsOwnActiveFlag) {
+  OpenBoard(boards::kMixed);
+  engine::Node* top = driver().Find("Canvas/Board");
+  engine::Node* mid = top->AddChild("Mid");
+  engine::Node* leaf = mid->AddChild("Leaf");
+  mid->SetActive(false);
+  EXPECT_EQ(MyGameManager::GetHierarchyPath(leaf),
+            "Canvas(active)/Board(active)/Mid(nonActive)/Leaf");
+}
+
+}  // namespace
+}  // namespace pairpath::testing
