@@ -9,7 +9,7 @@ bash scripts/web-build.sh >/dev/null
 # The same checks under node and natively: same output, same exit status, on the shipped
 # content and on the deliberately broken one.
 native=build/release/tools/pairpath-dev/pairpath-dev
-[ -x "$native" ] || bash scripts/build.sh release --target pairpath-dev >/dev/null
+bash scripts/build.sh release --target pairpath-dev >/dev/null
 web=(node --no-experimental-fetch build/web/tools/pairpath-dev/pairpath-dev.js)
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

@@ -14,10 +14,7 @@
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/world.h"
-#if __has_include("scenes/game_probe.h")
 #include "scenes/game_probe.h"
-#define PAIRPATH_PROBE_GAME 1
-#endif
 
 namespace pairpath {
 
@@ -66,14 +63,9 @@ EMSCRIPTEN_KEEPALIVE const char* pairpath_tappable(const char* path) {
 
 // The node path of the tile at row y, column x of the game board, "" without one.
 EMSCRIPTEN_KEEPALIVE const char* pairpath_tile(int y, int x) {
-#ifdef PAIRPATH_PROBE_GAME
   if (app)
     if (const auto* game = pairpath::scenes::FindGame(app->World()))
       return Answer(pairpath::scenes::TilePath(*game, {y, x}));
-#else
-  (void)y;
-  (void)x;
-#endif
   return Answer("");
 }
 
@@ -105,14 +97,5 @@ EMSCRIPTEN_KEEPALIVE const char* pairpath_setting(const char* key) {
   if (!app || !app->World().GetSettings().HasKey(key))
     return Answer("");
   return Answer(std::to_string(app->World().GetSettings().GetInt(key)));
-}
-
-// Stores an integer in the settings as the game does (set, then flush); "ok" when it is stored.
-EMSCRIPTEN_KEEPALIVE const char* pairpath_store_setting(const char* key, int value) {
-  if (!app)
-    return Answer("");
-  auto& settings = app->World().GetSettings();
-  settings.SetInt(key, value);
-  return Answer(settings.Flush() ? "ok" : "");
 }
 }

@@ -200,14 +200,12 @@ async function erasePair(page, pair) {
   });
 }
 
-// Opens stage 1 from the stage list. With a game board, plays it to its clear by tapping the
-// stored answer and returns true; on a screen without one (a placeholder) goes back and returns
-// false.
+// Opens stage 1 of the 6x6 mode from the stage list and plays it to its clear by tapping the
+// stored answer.
 async function playFirstStage(page, shot) {
   await click(page, 'Canvas/Grid/Button0');
   await waitForScene(page, 'Game');
-  // The board's first tile once it takes taps, the how-to-play box of a first game, or a
-  // placeholder's way back.
+  // The board's first tile once it takes taps, or the how-to-play box of a first game.
   const showing = () =>
     waitInPage(
       page,
@@ -215,8 +213,7 @@ async function playFirstStage(page, shot) {
         const tappable = (p) => Module.ccall('pairpath_tappable', 'string', ['string'], [p]);
         if (tappable('Canvas/Help/Box/Close')) return 'help';
         const tile = Module.ccall('pairpath_tile', 'string', ['number', 'number'], [1, 1]);
-        if (tile) return tappable(tile) && 'board';
-        return tappable('Canvas/BackToStages') && 'none';
+        return tile && tappable(tile) && 'board';
       },
       null,
     );
@@ -228,11 +225,6 @@ async function playFirstStage(page, shot) {
   }
   // The board takes taps once a screen change or a closing box has ended.
   await waitFrames(page, 15);
-  if (board === 'none') {
-    await click(page, 'Canvas/BackToStages');
-    await waitForScene(page, 'StageSelect');
-    return false;
-  }
   const answer = firstStageAnswer();
   for (let n = 0; n < answer.length; ++n) {
     await erasePair(page, answer[n]);
@@ -246,7 +238,6 @@ async function playFirstStage(page, shot) {
   );
   await page.waitForTimeout(1500);
   await shot('06-game-cleared');
-  return true;
 }
 
 module.exports = {

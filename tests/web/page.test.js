@@ -1,6 +1,6 @@
 // The browser build in a real headless Chromium: the page loads, the title shows, a player taps
-// through the menus, the Japanese page follows the browser's language, progress survives a
-// reload, and a browser without WebGL or WebAssembly is told so. Any error on a page's console
+// through the menus and clears stage 1, the Japanese page follows the browser's language, the
+// clear survives a reload, and a browser without WebGL or WebAssembly is told so. Any error on a page's console
 // fails its test. Run by scripts/test-web.sh, which sets PAIRPATH_WEB_PAGE (the built page
 // folder), PAIRPATH_WEB_SHOTS (where the PNGs of each step go) and PAIRPATH_CHROMIUM.
 'use strict';
@@ -78,7 +78,7 @@ function shot(page, name) {
   return page.screenshot({ path: path.join(SHOTS, name + '.png') });
 }
 
-test('a player opens the page, taps through the menus and keeps progress over a reload', async () => {
+test('a player opens the page, taps through the menus, clears stage 1 and keeps it over a reload', async () => {
   const context = await browser.newContext({ ...PHONE, locale: 'en-US' });
   const page = await context.newPage();
   const errors = game.watchErrors(page);
@@ -113,25 +113,19 @@ test('a player opens the page, taps through the menus and keeps progress over a 
     await game.waitTappable(page, 'Canvas/Grid/Button0');
     await shot(page, '03-stage-select');
 
-    const played = await game.playFirstStage(page, (name) => shot(page, name));
-    if (!played) {
-      // No game board in this build yet: a value stored through the game's settings store, as a
-      // cleared stage is, must come back after the reload instead.
-      assert.equal(await game.probe(page, 'pairpath_store_setting', ['WebReloadCheck', 7]), 'ok');
-    }
+    await game.playFirstStage(page, (name) => shot(page, name));
+
+    // The clear is stored; after a reload (IndexedDB read in before the game starts) the mode
+    // select counts it.
     await waitStored(page);
     await page.reload();
     await game.waitForTitle(page);
     await shot(page, '07-title-after-reload');
-    if (played) {
-      await game.touch(page, 'Canvas/Start');
-      await game.waitForScene(page, 'StageTypeSelect');
-      await game.waitTappable(page, 'Canvas/Modes/Mode0');
-      await shot(page, '08-mode-select-after-reload');
-      assert.match(await game.text(page, 'Canvas/Modes/Mode0/Progress'), /^1\//);
-    } else {
-      assert.equal(await game.probe(page, 'pairpath_setting', ['WebReloadCheck']), '7');
-    }
+    await game.touch(page, 'Canvas/Start');
+    await game.waitForScene(page, 'StageTypeSelect');
+    await game.waitTappable(page, 'Canvas/Modes/Mode0');
+    await shot(page, '08-mode-select-after-reload');
+    assert.match(await game.text(page, 'Canvas/Modes/Mode0/Progress'), /^1\//);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
