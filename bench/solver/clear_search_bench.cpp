@@ -21,32 +21,35 @@ constexpr Grid kNormal66{{8, 8}, 0};
 constexpr Grid kNormal88{{10, 10}, 0};
 constexpr Grid kBlock77{{9, 9}, 4};
 
+enum class Form { kSingle, kRecursive };
+
+template <Form F>
 int32_t LibraryNodes(const std::string& stage) {
   GameUtil board(stage);
   std::vector<EraseSearchResult> path;
   HashDictionary memo;
   ClearSearchResultRoot result;
-  CreateStageUtil::ClearSearchSingle(board, path, memo, result);
+  if constexpr (F == Form::kSingle)
+    CreateStageUtil::ClearSearchSingle(board, path, memo, result);
+  else
+    CreateStageUtil::ClearSearch(board, path, memo, result);
   return result.counter;
 }
 
+// The transcription; with cellByCell, on the cell-by-cell connection rule of the board tests
+// too, so literal from top to bottom.
+template <Form F, bool cellByCell>
 int32_t LiteralNodes(const std::string& stage) {
   GameUtil board(stage);
   literal::Sequence path;
   literal::Memo memo;
   literal::Result result;
-  literal::ClearSearchSingle(board, path, memo, result);
-  return result.counter;
-}
-
-// The transcription on the cell-by-cell connection rule: literal from top to bottom.
-int32_t FullyLiteralNodes(const std::string& stage) {
-  GameUtil board(stage);
-  literal::Sequence path;
-  literal::Memo memo;
-  literal::Result result;
-  result.pairSearch = &literal::SearchErasePosiAll;
-  literal::ClearSearchSingle(board, path, memo, result);
+  if constexpr (cellByCell)
+    result.pairSearch = &literal::SearchErasePosiAll;
+  if constexpr (F == Form::kSingle)
+    literal::ClearSearchSingle(board, path, memo, result);
+  else
+    literal::ClearSearch(board, path, memo, result);
   return result.counter;
 }
 
@@ -58,7 +61,7 @@ std::vector<std::string> Boards(const Grid& grid, bool onlyAtLimit, int count) {
     CreateStageUtil::Seed(seed);
     const std::string stage =
         CreateStageUtil::CreateRandomFullBoard(grid.size, true, grid.blocks).ToString();
-    if (!onlyAtLimit || LibraryNodes(stage) >= ClearSearchResultRoot::kCounterLimit)
+    if (!onlyAtLimit || LibraryNodes<Form::kSingle>(stage) >= ClearSearchResultRoot::kCounterLimit)
       boards.push_back(stage);
   }
   return boards;
@@ -93,55 +96,30 @@ const std::vector<std::string>& Random77() {
   return boards;
 }
 
-void BM_Library_88_AtNodeLimit(benchmark::State& s) {
-  RunOn<LibraryNodes>(s, AtLimit88());
-}
-void BM_Literal_88_AtNodeLimit(benchmark::State& s) {
-  RunOn<LiteralNodes>(s, AtLimit88());
-}
-void BM_FullyLiteral_88_AtNodeLimit(benchmark::State& s) {
-  RunOn<FullyLiteralNodes>(s, AtLimit88());
-}
-void BM_Library_88(benchmark::State& s) {
-  RunOn<LibraryNodes>(s, Random88());
-}
-void BM_Literal_88(benchmark::State& s) {
-  RunOn<LiteralNodes>(s, Random88());
-}
-void BM_FullyLiteral_88(benchmark::State& s) {
-  RunOn<FullyLiteralNodes>(s, Random88());
-}
-void BM_Library_66(benchmark::State& s) {
-  RunOn<LibraryNodes>(s, Random66());
-}
-void BM_Literal_66(benchmark::State& s) {
-  RunOn<LiteralNodes>(s, Random66());
-}
-void BM_FullyLiteral_66(benchmark::State& s) {
-  RunOn<FullyLiteralNodes>(s, Random66());
-}
-void BM_Library_77(benchmark::State& s) {
-  RunOn<LibraryNodes>(s, Random77());
-}
-void BM_Literal_77(benchmark::State& s) {
-  RunOn<LiteralNodes>(s, Random77());
-}
-void BM_FullyLiteral_77(benchmark::State& s) {
-  RunOn<FullyLiteralNodes>(s, Random77());
-}
+// Per grid and form, the library, the transcription and the fully literal transcription side
+// by side, on the same boards in the same run.
+#define PAIRPATH_SEARCH_BENCH(grid, boards, form)                       \
+  void BM_Library_##grid##_##form(benchmark::State& s) {                \
+    RunOn<LibraryNodes<Form::k##form>>(s, boards());                    \
+  }                                                                     \
+  void BM_Literal_##grid##_##form(benchmark::State& s) {                \
+    RunOn<LiteralNodes<Form::k##form, false>>(s, boards());             \
+  }                                                                     \
+  void BM_FullyLiteral_##grid##_##form(benchmark::State& s) {           \
+    RunOn<LiteralNodes<Form::k##form, true>>(s, boards());              \
+  }                                                                     \
+  BENCHMARK(BM_Library_##grid##_##form)->Unit(benchmark::kMillisecond); \
+  BENCHMARK(BM_Literal_##grid##_##form)->Unit(benchmark::kMillisecond); \
+  BENCHMARK(BM_FullyLiteral_##grid##_##form)->Unit(benchmark::kMillisecond)
 
-BENCHMARK(BM_Library_88_AtNodeLimit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Literal_88_AtNodeLimit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullyLiteral_88_AtNodeLimit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Library_88)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Literal_88)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullyLiteral_88)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Library_66)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Literal_66)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullyLiteral_66)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Library_77)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Literal_77)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullyLiteral_77)->Unit(benchmark::kMillisecond);
+PAIRPATH_SEARCH_BENCH(88_AtNodeLimit, AtLimit88, Single);
+PAIRPATH_SEARCH_BENCH(88_AtNodeLimit, AtLimit88, Recursive);
+PAIRPATH_SEARCH_BENCH(88, Random88, Single);
+PAIRPATH_SEARCH_BENCH(88, Random88, Recursive);
+PAIRPATH_SEARCH_BENCH(66, Random66, Single);
+PAIRPATH_SEARCH_BENCH(66, Random66, Recursive);
+PAIRPATH_SEARCH_BENCH(77, Random77, Single);
+PAIRPATH_SEARCH_BENCH(77, Random77, Recursive);
 
 }  // namespace
 }  // namespace pairpath

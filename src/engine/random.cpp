@@ -6,6 +6,26 @@
 
 namespace pairpath::engine {
 
+namespace {
+
+// The standard distributions may differ between C++ libraries; these draws are written out so
+// that a seed gives the same values on every platform.
+uint64_t Below(uint64_t span) {
+  // Outputs under 2^64 mod span would favour the low residues.
+  const uint64_t biased = (0 - span) % span;
+  uint64_t x = Random::Engine()();
+  while (x < biased)
+    x = Random::Engine()();
+  return x % span;
+}
+
+// The top 24 bits, so every value is exact in a float and below 1.
+float Unit() {
+  return static_cast<float>(Random::Engine()() >> 40) * 0x1.0p-24f;
+}
+
+}  // namespace
+
 std::mt19937_64& Random::Engine() {
   static std::mt19937_64 engine(
       static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -17,19 +37,20 @@ void Random::Seed(uint64_t seed) {
 }
 
 float Random::Value() {
-  return std::uniform_real_distribution<float>(0.0f, 1.0f)(Engine());
+  return Unit();
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive)
     return minInclusive;
-  return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(Engine());
+  const auto span = static_cast<uint64_t>(int64_t{maxExclusive} - minInclusive);
+  return static_cast<int>(minInclusive + static_cast<int64_t>(Below(span)));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
   if (maxInclusive <= minInclusive)
     return minInclusive;
-  return std::uniform_real_distribution<float>(minInclusive, maxInclusive)(Engine());
+  return minInclusive + (maxInclusive - minInclusive) * Unit();
 }
 
 std::string Random::NewId() {

@@ -2,8 +2,10 @@
 // the board itself with text keys. Both give the same results.
 #include <fmt/format.h>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "fast_board.h"
+#include "fast_search.h"
 #include "memo_access.h"
 #include "search_core.h"
 #include "solver/create_stage_util.h"
@@ -12,22 +14,6 @@ namespace pairpath {
 
 namespace detail {
 namespace {
-
-class FastAdapter {
- public:
-  explicit FastAdapter(FastBoard& board) : b_(board) {}
-  uint64_t Key() const { return b_.Key(); }
-  void SearchErasePosiAll(std::vector<EraseSearchResult>& out) const { b_.SearchErasePosiAll(out); }
-  int32_t Able() const { return b_.Able(); }
-  size_t KindCount(Posi p) const { return b_.KindCount(p); }
-  int32_t CoverSize(std::span<const EraseSearchResult> cand) const { return b_.CoverSize(cand); }
-  void EraseMain(const EraseSearchResult& e) { b_.EraseMain(e); }
-  void Reverse() { b_.Reverse(); }
-  bool IsClear() const { return b_.IsClear(); }
-
- private:
-  FastBoard& b_;
-};
 
 // The board's own operations, for boards the mirror does not take.
 class GameUtilAdapter {
@@ -85,14 +71,28 @@ void RunForm(Core& core, Form form) {
     core.RunSingle();
 }
 
+template <typename StopRule>
+void RunFast(FastBoard& mirror, MemoAccess::Masks& memo, std::vector<EraseSearchResult>& path,
+             ClearSearchResultRoot& result, Form form) {
+  if (form == Form::kRecursive) {
+    FastSearch<MemoAccess::Masks, StopRule, true> search(mirror, memo, path, result);
+    search.Run();
+  } else {
+    FastSearch<MemoAccess::Masks, StopRule, false> search(mirror, memo, path, result);
+    search.Run();
+  }
+}
+
 void Run(GameUtil& gameUtil, std::vector<EraseSearchResult>& nowRoot, HashDictionary& memo,
          ClearSearchResultRoot& result, Form form) {
   if (FastBoard::Fits(gameUtil) && MemoAccess::BindMasks(memo, gameUtil)) {
-    FastBoard mirror(gameUtil);
-    FastAdapter board(mirror);
+    FastBoard mirror(gameUtil, FastBoard::Checked{});
     MemoAccess::Masks masks{memo};
-    SearchCore<FastAdapter, MemoAccess::Masks> core(board, masks, nowRoot, result);
-    RunForm(core, form);
+    // The plain holder's stop rule is read inline; any other holder's through IsActive.
+    if (typeid(result) == typeid(ClearSearchResultRoot))
+      RunFast<PlainStopRule>(mirror, masks, nowRoot, result, form);
+    else
+      RunFast<HolderStopRule>(mirror, masks, nowRoot, result, form);
     mirror.WriteBack(gameUtil);
     return;
   }

@@ -63,9 +63,16 @@ bool FastBoard::Fits(const GameUtil& g) {
   return tiles == listed;
 }
 
-FastBoard::FastBoard(const GameUtil& g) : height_(g.Size().y), width_(g.Size().x) {
-  if (!Fits(g))
-    throw std::logic_error("fast board: unsupported board");
+FastBoard::FastBoard(const GameUtil& g) : FastBoard((Fits(g) ? g : Unsupported()), Checked{}) {}
+
+const GameUtil& FastBoard::Unsupported() {
+  throw std::logic_error("fast board: unsupported board");
+}
+
+FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g.Size().x) {
+  rowBits_ = (uint64_t{1} << width_) - 1;
+  columnBits_ = (uint64_t{1} << height_) - 1;
+  spans_.resize(g.Cells().size());
   cells_.resize(g.Cells().size());
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
@@ -85,12 +92,16 @@ FastBoard::FastBoard(const GameUtil& g) : height_(g.Size().y), width_(g.Size().x
   }
   const auto& lists = g.typeSet();
   emptyListSize_ = lists[0].size();
+  size_t used = 0;
   for (int k = 1; k <= GameUtil::TypeLength; ++k) {
+    lists_[k].cells = pool_.data() + used;
+    used += lists[k].size();
     for (Posi p : lists[k])
       lists_[k].cells[lists_[k].count++] = p;
     UpdatePairKind(k);
   }
   log_.reserve(64);
+  larger_.resize(static_cast<size_t>(MaxPairs()) + 1);
 }
 
 inline FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
@@ -204,45 +215,209 @@ inline bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
   return haveBest;
 }
 
-void FastBoard::SearchErasePosiAll(std::vector<EraseSearchResult>& out) const {
-  out.clear();
-  EraseSearchResult r;
-  // Scratch for one kind's tiles; reaches are filled on first use.
-  Reach reach[kMaxPerKind];
-  bool open[kMaxPerKind];
-  bool haveReach[kMaxPerKind];
+namespace {
+
+// The run of empty cells around bit i of an occupancy word: the run's bits (i's own bit
+// included, within all), and the first filled bits past i upwards and downwards (0 at the
+// edge).
+struct Run {
+  uint64_t run, after, before;
+};
+inline Run RunAround(uint64_t word, int i, uint64_t all) {
+  const uint64_t above = word & ~((uint64_t{2} << i) - 1);
+  const uint64_t below = word & ((uint64_t{1} << i) - 1);
+  // One past the highest filled bit below i, 0 when there is none.
+  const int start = 64 - std::countl_zero(below);
+  Run r;
+  r.after = above & (0 - above);
+  r.before = (uint64_t{1} << start) >> 1;
+  // after - 1 is every bit below after, and every bit when there is none.
+  r.run = (r.after - 1) & all & ~((uint64_t{1} << start) - 1);
+  return r;
+}
+
+}  // namespace
+
+inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
+  const Run h = RunAround(rows_[p.y], p.x, rowBits_);
+  const Run v = RunAround(cols_[p.x], p.y, columnBits_);
+  return {p, h.run, v.run, h.after, h.before, v.after, v.before};
+}
+
+inline const FastBoard::Span& FastBoard::KeptSpanOf(Posi p) const {
+  KeptSpan& kept = spans_[Index(p)];
+  if (kept.row != rows_[p.y] || kept.column != cols_[p.x]) {
+    kept.row = rows_[p.y];
+    kept.column = cols_[p.x];
+    kept.span = SpanOf(p);
+  }
+  return kept.span;
+}
+
+// IsErase's scans reduced to their yes or no, on all columns (rows) of the scan at once. A
+// column x inside both row runs carries a path when the cells of column x strictly between
+// the two rows are empty and then either x is b's column (one bend), or the cell on b's row
+// is empty too and the first filled cell past it is not of the pair's kind (two bends; the
+// kind-blocking of the middle leg) or there is none.
+inline bool FastBoard::CanJoin(const Span& sa, const Span& sb, int type) const {
+  const Posi a = sa.p;
+  const Posi b = sb.p;
+  const uint64_t bx = uint64_t{1} << b.x;
+  const uint64_t by = uint64_t{1} << b.y;
+  if (a.y == b.y && (sa.right == bx || sa.left == bx))
+    return true;
+  if (a.x == b.x && (sa.down == by || sa.up == by))
+    return true;
+  if (sa.Enclosed() || sb.Enclosed())
+    return false;
+  if (a.y != b.y) {
+    uint64_t open = sa.row & sb.row;
+    if (open) {
+      const int y0 = std::min(a.y, b.y);
+      const int y1 = std::max(a.y, b.y);
+      for (int y = y0 + 1; y < y1; ++y)
+        open &= ~rows_[y];
+      if (open & bx)
+        return true;
+      open &= ~rows_[b.y];
+      const bool down = b.y > a.y;
+      const uint64_t past = down ? ~((uint64_t{2} << b.y) - 1) : (uint64_t{1} << b.y) - 1;
+      for (; open; open &= open - 1) {
+        const int x = std::countr_zero(open);
+        const uint64_t m = cols_[x] & past;
+        if (m == 0)
+          return true;
+        const int r = down ? std::countr_zero(m) : 63 - std::countl_zero(m);
+        if (cells_[Index(r, x)] != type)
+          return true;
+      }
+    }
+  }
+  if (a.x != b.x) {
+    uint64_t open = sa.column & sb.column;
+    if (open) {
+      const int x0 = std::min(a.x, b.x);
+      const int x1 = std::max(a.x, b.x);
+      for (int x = x0 + 1; x < x1; ++x)
+        open &= ~cols_[x];
+      if (open & by)
+        return true;
+      open &= ~cols_[b.x];
+      const bool right = b.x > a.x;
+      const uint64_t past = right ? ~((uint64_t{2} << b.x) - 1) : (uint64_t{1} << b.x) - 1;
+      for (; open; open &= open - 1) {
+        const int y = std::countr_zero(open);
+        const uint64_t m = rows_[y] & past;
+        if (m == 0)
+          return true;
+        const int c = right ? std::countr_zero(m) : 63 - std::countl_zero(m);
+        if (cells_[Index(y, c)] != type)
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+int32_t FastBoard::MaxPairs() const {
+  int32_t n = 0;
+  for (int k = 1; k <= GameUtil::TypeLength; ++k)
+    n += lists_[k].count * (lists_[k].count - 1) / 2;
+  return n;
+}
+
+int32_t FastBoard::Pairs(Pair* out) const {
+  int32_t n = 0;
+  const Span* spans[kMaxPerKind];
   // Kinds in increasing order, only those with a pair left.
   for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
     const KindList& list = lists_[k];
-    const Posi* at = list.cells.data();
-    for (int i = 0; i < list.count; ++i) {
-      open[i] = IsOpen(at[i]);
-      haveReach[i] = false;
-    }
+    for (int i = 0; i < list.count; ++i)
+      spans[i] = &KeptSpanOf(list.cells[i]);
     for (int i = 0; i < list.count; ++i) {
       for (int j = i + 1; j < list.count; ++j) {
-        const Posi a = at[i];
-        const Posi b = at[j];
-        if (!open[i] || !open[j]) {
-          // A walled-in tile joins only a partner it touches, by the straight run.
-          if (std::abs(a.y - b.y) + std::abs(a.x - b.x) == 1) {
-            SetResult(r, a, b);
-            out.push_back(r);
-          }
-          continue;
-        }
-        for (int t : {i, j}) {
-          if (!haveReach[t]) {
-            reach[t] = ReachOf(at[t].y, at[t].x);
-            haveReach[t] = true;
-          }
-        }
-        if (IsErase(a, reach[i], b, reach[j], k, r))
-          out.push_back(r);
+        if (CanJoin(*spans[i], *spans[j], k))
+          out[n++] = {spans[i]->p, spans[j]->p};
       }
     }
   }
+  return n;
+}
+
+int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const {
+  // Kinds of two tiles first: they give the forced pairs.
+  int32_t nf = 0;
+  uint64_t larger = 0;
+  uint64_t joined = 0;  // kinds of two tiles whose pair joins
+  for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
+    const int k = std::countr_zero(kinds);
+    const KindList& list = lists_[k];
+    if (list.count != 2) {
+      larger |= uint64_t{1} << k;
+      continue;
+    }
+    if (CanJoin(KeptSpanOf(list.cells[0]), KeptSpanOf(list.cells[1]), k)) {
+      forced[nf++] = {list.cells[0], list.cells[1]};
+      joined |= uint64_t{1} << k;
+    }
+  }
+  forcedCount = nf;
+  // Then the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs of
+  // one of these.
+  int32_t ends[GameUtil::TypeLength + 1];
+  int32_t nl = 0;
+  const Span* spans[kMaxPerKind];
+  for (uint64_t kinds = larger; kinds != 0; kinds &= kinds - 1) {
+    const int k = std::countr_zero(kinds);
+    const KindList& list = lists_[k];
+    for (int i = 0; i < list.count; ++i)
+      spans[i] = &KeptSpanOf(list.cells[i]);
+    uint64_t paired = 0;  // bit i: tile i is in a pair already
+    bool shared = false;
+    for (int i = 0; i < list.count; ++i) {
+      for (int j = i + 1; j < list.count; ++j) {
+        if (!CanJoin(*spans[i], *spans[j], k))
+          continue;
+        larger_[nl++] = {spans[i]->p, spans[j]->p};
+        const uint64_t both = (uint64_t{1} << i) | (uint64_t{1} << j);
+        shared = shared || (paired & both) != 0;
+        paired |= both;
+      }
+    }
+    if (shared && nf > 0)
+      return -1;
+    ends[k] = nl;
+  }
+  // The whole listing in kind order.
+  int32_t n = 0;
+  int32_t from = 0;
+  int32_t forcedAt = 0;
+  for (uint64_t kinds = joined | larger; kinds != 0; kinds &= kinds - 1) {
+    const int k = std::countr_zero(kinds);
+    if (joined >> k & 1) {
+      out[n++] = forced[forcedAt++];
+      continue;
+    }
+    for (; from < ends[k]; ++from)
+      out[n++] = larger_[from];
+  }
+  return n;
+}
+
+EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
+  EraseSearchResult r;
+  const Posi a = pair.a;
+  const Posi b = pair.b;
+  // A straight run needs no scan; walled-in tiles have no other path.
+  const Span& sa = KeptSpanOf(a);
+  if ((a.y == b.y && (sa.right == (uint64_t{1} << b.x) || sa.left == (uint64_t{1} << b.x))) ||
+      (a.x == b.x && (sa.down == (uint64_t{1} << b.y) || sa.up == (uint64_t{1} << b.y)))) {
+    SetResult(r, a, b);
+    return r;
+  }
+  IsErase(a, ReachOf(a.y, a.x), b, ReachOf(b.y, b.x), cells_[Index(a)], r);
+  return r;
 }
 
 void FastBoard::UpdatePairKind(int kind) {
@@ -252,14 +427,14 @@ void FastBoard::UpdatePairKind(int kind) {
     pairKinds_ &= ~(uint64_t{1} << kind);
 }
 
-int32_t FastBoard::CoverSize(std::span<const EraseSearchResult> cand) const {
+int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
   uint64_t seen = 0;
   for (const auto& e : cand) {
-    const uint64_t o = uint64_t{1} << InteriorBit(e.origin);
+    const uint64_t o = uint64_t{1} << InteriorBit(e.a);
     if (seen & o)
       return 0;
     seen |= o;
-    const uint64_t t = uint64_t{1} << InteriorBit(e.target);
+    const uint64_t t = uint64_t{1} << InteriorBit(e.b);
     if (seen & t)
       return 0;
     seen |= t;
@@ -290,38 +465,74 @@ void FastBoard::Fill(Posi p, int value) {
   ++able_;
 }
 
+int FastBoard::ListIndex(const KindList& list, Posi p) {
+  for (int at = 0; at < list.count; ++at) {
+    if (list.cells[at] == p)
+      return at;
+  }
+  return -1;
+}
+
 void FastBoard::EraseMain(const EraseSearchResult& e) {
+  // Everything is checked before anything changes, so a refused erase leaves the mirror whole.
+  const auto inside = [&](Posi p) { return p.y >= 0 && p.x >= 0 && p.y < height_ && p.x < width_; };
+  if (!inside(e.origin) || !inside(e.target) || e.origin == e.target)
+    throw std::logic_error(fmt::format("erase: {} and {} are not two cells of the board",
+                                       e.origin.ToString(), e.target.ToString()));
   const int kind = cells_[Index(e.origin)];
   if (kind <= 0)
     throw std::logic_error(fmt::format("erase: {} holds no tile", e.origin.ToString()));
+  if (cells_[Index(e.target)] != kind)
+    throw std::logic_error(fmt::format("erase: {} does not hold the kind of {}",
+                                       e.target.ToString(), e.origin.ToString()));
+  for (Posi p : {e.origin, e.target}) {
+    if (ListIndex(lists_[kind], p) < 0)
+      throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
+  }
+  Erase(e);
+}
+
+void FastBoard::RemoveFromList(KindList& list, Posi p) {
+  int at = 0;
+  while (!(list.cells[at] == p))
+    ++at;
+  for (int j = at + 1; j < list.count; ++j)
+    list.cells[j - 1] = list.cells[j];
+  --list.count;
+}
+
+void FastBoard::Erase(const EraseSearchResult& e) {
+  const int kind = cells_[Index(e.origin)];
   Clear(e.origin);
   Clear(e.target);
   KindList& list = lists_[kind];
-  for (Posi p : {e.origin, e.target}) {
-    int at = 0;
-    while (at < list.count && !(list.cells[at] == p))
-      ++at;
-    if (at == list.count)
-      throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
-    for (int j = at + 1; j < list.count; ++j)
-      list.cells[j - 1] = list.cells[j];
-    --list.count;
-  }
+  RemoveFromList(list, e.origin);
+  RemoveFromList(list, e.target);
   UpdatePairKind(kind);
   log_.push_back({static_cast<int8_t>(kind), e});
 }
 
-void FastBoard::Reverse() {
-  if (log_.empty())
-    return;
-  const Record last = log_.back();
-  log_.pop_back();
+void FastBoard::Undo() {
+  const Record& last = log_.back();
   Fill(last.result.origin, last.kind);
   Fill(last.result.target, last.kind);
   KindList& list = lists_[last.kind];
   list.cells[list.count++] = last.result.origin;
   list.cells[list.count++] = last.result.target;
   UpdatePairKind(last.kind);
+  log_.pop_back();
+}
+
+void FastBoard::MoveToEnd(const Pair& pair) {
+  KindList& list = lists_[cells_[Index(pair.a)]];
+  int kept = 0;
+  for (int i = 0; i < list.count; ++i) {
+    const Posi p = list.cells[i];
+    if (!(p == pair.a) && !(p == pair.b))
+      list.cells[kept++] = p;
+  }
+  list.cells[kept++] = pair.a;
+  list.cells[kept] = pair.b;
 }
 
 void FastBoard::WriteBack(GameUtil& g) const {

@@ -3,6 +3,11 @@
 // A search-only mirror of a GameUtil: the same cells, kind lists and undo stack, with per-row
 // and per-column occupancy bits so that every wall walk of the connection rule is one bit scan,
 // and the filled play-area cells as one 64-bit word, which is the memo key.
+//
+// The search lists pairs as bare tile positions (Pairs) and works out a pair's path only when
+// it erases or records it (PathOf). Erase and Undo trust their pair: the mirror is checked
+// against its board when built, and the search only hands back pairs it listed itself on the
+// same position; EraseMain is the checked form for anything else.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -22,6 +27,11 @@ class FastBoard {
   // exactly (each play-area tile listed once under its kind).
   static bool Fits(const GameUtil& gameUtil);
   explicit FastBoard(const GameUtil& gameUtil);
+  FastBoard(const FastBoard&) = delete;
+  FastBoard& operator=(const FastBoard&) = delete;
+  // For a board that Fits has passed.
+  struct Checked {};
+  FastBoard(const GameUtil& gameUtil, Checked);
 
   uint64_t Key() const { return filled_; }
   int32_t Able() const { return able_; }
@@ -31,12 +41,43 @@ class FastBoard {
     const int v = cells_[Index(p)];
     return v == 0 ? emptyListSize_ : lists_[v].count;
   }
-  // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
-  int32_t CoverSize(std::span<const EraseSearchResult> cand) const;
+  // Tiles anywhere on the grid, frame included: IsClear() once they are gone.
+  int32_t Tiles() const { return tiles_; }
 
-  void SearchErasePosiAll(std::vector<EraseSearchResult>& out) const;
+  // Two tiles of one kind, origin first.
+  struct Pair {
+    Posi a, b;
+  };
+  // Upper bound on the pairs Pairs lists from any later position: kind lists only shrink.
+  int32_t MaxPairs() const;
+  // Every pair the connection rule joins now, kinds 1 to 37 in turn and each kind's pairs in
+  // list order (SearchErasePosiAll's order); returns how many were written.
+  int32_t Pairs(Pair* out) const;
+  // The listing as a search node uses it: the pairs whose kind has only their two tiles left
+  // (forced) go to forced, their number to forcedCount. When there are some and a tile stands
+  // in two pairs (so the node's terminal test fails), that is all the node needs from the
+  // listing: returns -1 without it. Otherwise writes the whole listing, as Pairs does, and
+  // returns its length.
+  int32_t ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const;
+  // The pair with the path the connection rule takes for it on this position.
+  EraseSearchResult PathOf(const Pair& pair) const;
+  // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
+  int32_t CoverSize(std::span<const Pair> cand) const;
+  // Key() after the pair's erase.
+  uint64_t KeyWithout(const Pair& pair) const {
+    return filled_ & ~(uint64_t{1} << InteriorBit(pair.a)) & ~(uint64_t{1} << InteriorBit(pair.b));
+  }
+
+  // Erases a pair listed on this position, with its path, and records it for Undo.
+  void Erase(const EraseSearchResult& e);
+  // Takes back the latest erase; the pair goes to the end of its kind list, origin first.
+  void Undo();
+  // What an erase of the pair and its undo do to the kind lists, without the erase.
+  void MoveToEnd(const Pair& pair);
+
+  // Throws std::logic_error, with the mirror unchanged, unless e joins two listed tiles of
+  // one kind; then Erase.
   void EraseMain(const EraseSearchResult& e);
-  void Reverse();
 
   // Play-area bit of p in Key().
   int InteriorBit(Posi p) const { return (p.y - 1) * (width_ - 2) + (p.x - 1); }
@@ -45,15 +86,19 @@ class FastBoard {
   void WriteBack(GameUtil& gameUtil) const;
 
  private:
+  // A kind's tiles, in pool_: a list never holds more tiles than it started with.
   struct KindList {
     uint8_t count = 0;
-    std::array<Posi, kMaxPerKind> cells{};
+    Posi* cells = nullptr;
   };
   struct Record {
     int8_t kind;
     EraseSearchResult result;
   };
 
+  [[noreturn]] static const GameUtil& Unsupported();
+  // Position of p in the list, or -1.
+  static int ListIndex(const KindList& list, Posi p);
   int Index(Posi p) const { return p.y * width_ + p.x; }
   int Index(int y, int x) const { return y * width_ + x; }
 
@@ -122,12 +167,35 @@ class FastBoard {
 
   [[gnu::always_inline]] inline bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
                                              int type, EraseSearchResult& out) const;
+  // A tile's runs of empty cells as bit masks: along its row (bits are columns) and its
+  // column (bits are rows), the tile's own bit included; and the first filled cell past it
+  // in each direction as a one-bit mask (0 at the edge).
+  struct Span {
+    Posi p;
+    uint64_t row, column;
+    uint64_t right, left, down, up;
+    bool Enclosed() const { return row == (uint64_t{1} << p.x) && column == (uint64_t{1} << p.y); }
+  };
+  [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
+  // A tile's span, kept with the occupancy words it was taken from: most rows and columns
+  // are the same from one listing to the next (an undo restores them exactly).
+  struct KeptSpan {
+    uint64_t row = ~uint64_t{0};  // no real occupancy word sets bit 63
+    uint64_t column = ~uint64_t{0};
+    Span span;
+  };
+  [[gnu::always_inline]] inline const Span& KeptSpanOf(Posi p) const;
+  // Whether IsErase gives a result, without working out the path.
+  [[gnu::always_inline]] inline bool CanJoin(const Span& a, const Span& b, int type) const;
+  void RemoveFromList(KindList& list, Posi p);
   void UpdatePairKind(int kind);
   void Clear(Posi p);
   void Fill(Posi p, int value);
 
   int height_ = 0;
   int width_ = 0;
+  uint64_t rowBits_ = 0;     // a bit for each column of the grid
+  uint64_t columnBits_ = 0;  // a bit for each row of the grid
   std::vector<int8_t> cells_;
   // Bit x of rows_[y] and bit y of cols_[x]: cell (y, x) is filled (tile or block).
   std::array<uint64_t, kMaxSide> rows_{};
@@ -137,8 +205,12 @@ class FastBoard {
   int32_t tiles_ = 0;  // tiles anywhere on the grid, frame included
   size_t emptyListSize_ = 0;
   std::array<KindList, GameUtil::TypeLength + 1> lists_{};
-  uint64_t pairKinds_ = 0;  // bit k: kind k has at least two tiles listed
+  std::array<Posi, 64> pool_;  // the kind lists' cells
+  uint64_t pairKinds_ = 0;     // bit k: kind k has at least two tiles listed
+  static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of pairKinds_");
   std::vector<Record> log_;
+  mutable std::vector<KeptSpan> spans_;  // by cell index
+  mutable std::vector<Pair> larger_;     // ListForNode's pairs of kinds with three tiles or more
 };
 
 }  // namespace pairpath::detail

@@ -21,8 +21,8 @@ std::string HashDictionary::MaskText(uint64_t mask) const {
 
 std::map<std::string, ClearStatus> HashDictionary::Entries() const {
   std::map<std::string, ClearStatus> out;
-  for (const auto& [mask, status] : masks_)
-    out.emplace(MaskText(mask), status);
+  masks_.ForEach(
+      [&](uint64_t mask, const ClearStatus& status) { out.emplace(MaskText(mask), status); });
   for (const auto& [text, status] : texts_)
     out.emplace(text, status);
   return out;
@@ -31,11 +31,12 @@ std::map<std::string, ClearStatus> HashDictionary::Entries() const {
 std::optional<ClearStatus> HashDictionary::Find(std::string_view key) const {
   if (auto it = texts_.find(std::string(key)); it != texts_.end())
     return it->second;
-  for (const auto& [mask, status] : masks_) {
-    if (MaskText(mask) == key)
-      return status;
-  }
-  return std::nullopt;
+  std::optional<ClearStatus> found;
+  masks_.ForEach([&](uint64_t mask, const ClearStatus& status) {
+    if (!found && MaskText(mask) == key)
+      found = status;
+  });
+  return found;
 }
 
 namespace detail {
@@ -64,8 +65,9 @@ bool MemoAccess::BindMasks(HashDictionary& memo, const GameUtil& board) {
 }
 
 void MemoAccess::ToText(HashDictionary& memo) {
-  for (const auto& [mask, status] : memo.masks_)
+  memo.masks_.ForEach([&](uint64_t mask, const ClearStatus& status) {
     memo.texts_.try_emplace(memo.MaskText(mask), status);
+  });
   memo.masks_.clear();
 }
 

@@ -21,12 +21,10 @@ struct MemoAccess {
   struct Masks {
     using Key = uint64_t;
     HashDictionary& memo;
-    const ClearStatus* Find(uint64_t key) const {
-      auto it = memo.masks_.find(key);
-      return it == memo.masks_.end() ? nullptr : &it->second;
-    }
+    const ClearStatus* Find(uint64_t key) const { return memo.masks_.Find(key); }
+    void Prefetch(uint64_t key) const { memo.masks_.Prefetch(key); }
     void AddIfAbsent(uint64_t key, const ClearStatus& status) {
-      memo.masks_.try_emplace(key, status);
+      memo.masks_.AddIfAbsent(key, status);
     }
   };
 

@@ -26,7 +26,15 @@ RandomSource::RandomSource() : engine_(ClockSeed()) {}
 int32_t RandomSource::Range(int32_t min, int32_t max) {
   if (min > max)
     throw std::invalid_argument(fmt::format("random draw from {} to {}: empty range", min, max));
-  return std::uniform_int_distribution<int32_t>(min, max)(engine_);
+  // The standard distributions may differ between C++ libraries; this draw is ours, so a seed
+  // makes the same boards everywhere. Outputs below 2^64 mod span are redrawn, which leaves
+  // every residue the same number of outputs.
+  const uint64_t span = static_cast<uint64_t>(int64_t{max} - int64_t{min}) + 1;
+  const uint64_t biased = (0 - span) % span;
+  uint64_t x = engine_();
+  while (x < biased)
+    x = engine_();
+  return static_cast<int32_t>(int64_t{min} + static_cast<int64_t>(x % span));
 }
 
 }  // namespace pairpath

@@ -3,7 +3,9 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <mutex>
 #include <random>
@@ -31,16 +33,33 @@ std::vector<std::string>& LogLines() {
   return lines;
 }
 
-// The scoring search with a node limit of its own.
+// The scoring search with a node limit of its own. Given a score to beat, it also stops once
+// the score can no longer rise above it: the clear orders only grow, and at most one more dead
+// end is recorded per node still to come, so the score is bounded from above all the way.
 class CappedSearchResultRoot : public ClearSearchResultRoot {
  public:
-  explicit CappedSearchResultRoot(int32_t nodeLimit) : nodeLimit_(nodeLimit) {}
+  CappedSearchResultRoot(int32_t nodeLimit, float toBeat, int32_t able)
+      : nodeLimit_(nodeLimit), able_(able) {
+    // A margin far above the float rounding of the score.
+    const double beat = toBeat;
+    cutBelow_ = beat - 1e-4 * std::max(1.0, std::abs(beat));
+  }
   bool IsActive() const override {
-    return ClearSearchResultRoot::IsActive() && counter < nodeLimit_;
+    if (!ClearSearchResultRoot::IsActive() || counter >= nodeLimit_)
+      return false;
+    if (clearStatus.clearCount <= 0 || cutBelow_ <= -1.0)
+      return true;
+    const int32_t limit = std::min(nodeLimit_, kCounterLimit);
+    const double deadEnds = static_cast<double>(nonClearRoot.size()) + (limit - counter) + 1;
+    const double highest =
+        able_ * 0.01 + (deadEnds + 1) / static_cast<double>(clearStatus.clearCount) * 100;
+    return highest >= cutBelow_;
   }
 
  private:
   int32_t nodeLimit_;
+  int32_t able_;
+  double cutBelow_;
 };
 
 // Stops at the first clear order; until then it searches exactly as the full search does.
@@ -120,8 +139,8 @@ GameUtil CreateStageManager::NewStartBoard() const {
   return CreateStageUtil::CreateRandomFullBoard(Posi(8, 8), true, 0);
 }
 
-float CreateStageManager::Score(const GameUtil& board) const {
-  CappedSearchResultRoot holder(settings_.nodeLimit);
+float CreateStageManager::Score(const GameUtil& board, float toBeat) const {
+  CappedSearchResultRoot holder(settings_.nodeLimit, toBeat, board.GetAbleCount());
   GameUtil copy(board.ToString());
   std::vector<EraseSearchResult> path;
   HashDictionary memo;
@@ -130,13 +149,13 @@ float CreateStageManager::Score(const GameUtil& board) const {
 }
 
 std::optional<CreateStageManager::HoResult> CreateStageManager::RandomRvoSim(
-    const std::string& data, std::string* error) const {
+    const std::string& data, float toBeat, std::string* error) const {
   try {
     GameUtil g(data);
     for (int n = 0; n < settings_.swapsPerStep; ++n)
       CreateStageUtil::BoardShaping(g);
     g.CreateTypeSet();
-    const float evo = Score(g);
+    const float evo = Score(g, toBeat);
     return HoResult{std::move(g), evo};
   } catch (const std::exception& e) {
     std::string message = fmt::format("RandomRvoSim: {}", e.what());
@@ -171,9 +190,12 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
         for (int32_t i = 0; i < settings_.steps; ++i) {
           if (stop)
             return;  // the step under way is done; an unfinished attempt writes nothing
+          // Only a score above the best so far changes anything: the walk goes on from the
+          // candidate's board whatever it scores.
           std::string why;
           auto r = RandomRvoSim(
-              settings_.continueFromBest && best ? best->ToString() : current.ToString(), &why);
+              settings_.continueFromBest && best ? best->ToString() : current.ToString(),
+              best ? bestEvo : std::numeric_limits<float>::lowest(), &why);
           if (!r)
             throw std::runtime_error(why);
           current = std::move(r->gameUtil);

@@ -132,5 +132,14 @@ TEST(RandomTest, RangesStayInside) {
   EXPECT_EQ(Random::Range(5, 5), 5);
 }
 
+TEST(RandomTest, DrawsAreFixedBySeed) {
+  // Worked out apart from this code from mt19937_64's outputs: the draws are the game's own,
+  // not the C++ library's, so a seed gives these values on every platform.
+  Random::Seed(1);
+  EXPECT_EQ(Random::Range(1, 38), 7);
+  EXPECT_FLOAT_EQ(Random::Value(), 0.1364070177078247f);
+  EXPECT_EQ(Random::Range(3, 7), 5);
+}
+
 }  // namespace
 }  // namespace pairpath::engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <map>
 #include <thread>
 
@@ -113,6 +114,69 @@ TEST(RandomBoard, FillDrawsKindsInTheWrittenOrder) {
   EXPECT_EQ(actual, expected);
   // Every draw is used up, including the one after the last pair.
   EXPECT_EQ(CreateStageUtil::Random().Range(0, 1 << 30), replay.Range(0, 1 << 30));
+}
+
+// The draws are the code's own, not the C++ library's: the values below were worked out apart
+// from this code (mt19937_64's outputs, redrawn under 2^64 mod span, taken mod span), so a
+// change of draw or of library breaks the boards, the tables and the bench counts here first.
+TEST(RandomSource, DrawsAreFixedBySeed) {
+  RandomSource r(1);
+  std::vector<int32_t> kinds;
+  for (int i = 0; i < 8; ++i)
+    kinds.push_back(r.Range(1, GameUtil::TypeLength));
+  EXPECT_EQ(kinds, (std::vector<int32_t>{7, 33, 19, 32, 29, 21, 27, 14}));
+  EXPECT_EQ(r.Range(INT32_MIN, INT32_MAX), -453746432);
+  EXPECT_EQ(r.Range(0, 2), 1);
+  EXPECT_EQ(r.Range(9, 9), 9);
+  EXPECT_THROW(r.Range(2, 1), std::invalid_argument);
+
+  // The unshuffled fill takes the kinds in the order drawn.
+  CreateStageUtil::Seed(1);
+  const GameUtil plain = CreateStageUtil::CreateRandomFullBoard({8, 8}, false, 0);
+  EXPECT_TRUE(plain.ToString().starts_with(
+      "8|8|0,0,0,0,0,0,0,0,0,7,7,33,33,19,19,0,0,32,32,29,29,21,21,0,0,27,27,14,14,"))
+      << plain.ToString();
+}
+
+struct PinnedBoard {
+  Posi size;
+  int32_t blockCount;
+  uint64_t seed;
+  const char* stage;
+};
+
+TEST(RandomBoard, FixedBoardPerSeed) {
+  const PinnedBoard cases[] = {
+      {{8, 8},
+       0,
+       1,
+       "8|8|0,0,0,0,0,0,0,0,0,36,19,7,7,33,19,0,0,30,17,7,21,5,29,0,0,7,33,14,27,24,24,0,0,4,30,"
+       "29,4,32,11,0,0,27,21,36,29,5,36,0,0,17,29,32,14,11,36,0,0,0,0,0,0,0,0,0"},
+      {{10, 10},
+       0,
+       2,
+       "10|10|0,0,0,0,0,0,0,0,0,0,0,18,4,35,24,7,18,20,32,0,0,23,14,12,28,23,6,35,14,0,0,15,3,7,"
+       "34,31,24,9,26,0,0,26,23,31,34,12,14,11,20,0,0,18,21,14,15,19,21,34,34,0,0,11,28,19,15,29,"
+       "29,4,25,0,0,27,18,4,32,25,9,15,23,0,0,28,6,28,4,27,21,21,3,0,0,0,0,0,0,0,0,0,0,0"},
+      {{9, 9},
+       4,
+       5,
+       "9|9|0,0,0,0,0,0,0,0,0,0,22,-1,26,27,4,32,25,0,0,-1,2,-1,8,37,-1,37,0,0,8,4,35,18,4,34,36,"
+       "0,0,-1,34,22,16,32,35,34,0,0,4,22,-1,2,-1,8,26,0,0,25,-1,25,6,34,8,18,0,0,25,22,-1,16,6,"
+       "36,27,0,0,0,0,0,0,0,0,0,0"},
+      {{9, 9},
+       3,
+       6,
+       "9|9|0,0,0,0,0,0,0,0,0,0,15,9,3,27,33,31,32,0,0,24,27,-1,2,15,31,30,0,0,2,11,-1,11,24,34,"
+       "36,0,0,12,7,33,-1,7,30,3,0,0,27,34,36,5,-1,32,5,0,0,5,9,-1,5,3,12,30,0,0,24,3,27,-1,30,-1,"
+       "24,0,0,0,0,0,0,0,0,0,0"},
+  };
+  for (const PinnedBoard& c : cases) {
+    CreateStageUtil::Seed(c.seed);
+    EXPECT_EQ(CreateStageUtil::CreateRandomFullBoard(c.size, true, c.blockCount).ToString(),
+              c.stage)
+        << "seed " << c.seed;
+  }
 }
 
 TEST(RandomBoard, SameSeedSameBoardsAndThreadsHaveTheirOwnSource) {

@@ -110,4 +110,79 @@ std::string Describe(const Outcome& o) {
                      o.counter, o.memo.size());
 }
 
+namespace {
+
+class Fnv {
+ public:
+  void Add(std::string_view text) {
+    for (unsigned char c : text) {
+      hash_ ^= c;
+      hash_ *= 0x100000001b3ull;
+    }
+    // A separator, so that "1" "23" and "12" "3" differ.
+    hash_ ^= 0xff;
+    hash_ *= 0x100000001b3ull;
+  }
+  void Add(int64_t n) { Add(std::to_string(n)); }
+  void Add(Posi p) {
+    Add(p.y);
+    Add(p.x);
+  }
+  void Add(const EraseSearchResult& e) {
+    Add(e.origin);
+    Add(e.target);
+    Add(e.root.size());
+    for (Posi p : e.root)
+      Add(p);
+  }
+  void Add(const literal::Sequence& sequence) {
+    Add(static_cast<int64_t>(sequence.size()));
+    for (const auto& e : sequence)
+      Add(e);
+  }
+  uint64_t value() const { return hash_; }
+
+ private:
+  uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
+uint64_t Digest(const Outcome& o) {
+  Fnv h;
+  for (const auto* list : {&o.clearRoot, &o.nonClearRoot}) {
+    h.Add(static_cast<int64_t>(list->size()));
+    for (const auto& sequence : *list)
+      h.Add(sequence);
+  }
+  h.Add(o.clearCount);
+  h.Add(o.nonClearCount);
+  h.Add(o.counter);
+  h.Add(static_cast<int64_t>(o.memo.size()));
+  for (const auto& [key, status] : o.memo) {
+    h.Add(key);
+    h.Add(status.clearCount);
+    h.Add(status.nonClearCount);
+  }
+  h.Add(o.board);
+  for (const auto& list : o.typeSet) {
+    h.Add(static_cast<int64_t>(list.size()));
+    for (Posi p : list)
+      h.Add(p);
+  }
+  h.Add(o.log);
+  h.Add(o.path);
+  return h.value();
+}
+
+std::string SequenceText(const literal::Sequence& sequence) {
+  std::string out;
+  for (const auto& e : sequence) {
+    if (!out.empty())
+      out += ' ';
+    out += e.ToHash();
+  }
+  return out;
+}
+
 }  // namespace pairpath::testing

@@ -43,4 +43,10 @@ GameUtil BoardFromRows(const std::vector<std::vector<int32_t>>& rows);
 
 std::string Describe(const Outcome& o);
 
+// FNV-1a of every field of the outcome: sequences with their bend points, counts, counter, memo,
+// the board, its lists and log, the path.
+uint64_t Digest(const Outcome& o);
+// The pairs of a sequence as their hash texts (origin, bend count, target), joined by spaces.
+std::string SequenceText(const literal::Sequence& sequence);
+
 }  // namespace pairpath::testing

@@ -135,7 +135,9 @@ TEST_F(GeneratorTest, AFailedSaveEndsTheRunWithItsReason) {
 TEST_F(GeneratorTest, AnEvaluationErrorIsReportedToItsOwnCaller) {
   CreateStageManager::AddLog("an older line of another thread");
   std::string why;
-  EXPECT_FALSE(CreateStageManager().RandomRvoSim("3|3|x", &why).has_value());
+  EXPECT_FALSE(CreateStageManager()
+                   .RandomRvoSim("3|3|x", std::numeric_limits<float>::lowest(), &why)
+                   .has_value());
   EXPECT_NE(why.find("RandomRvoSim"), std::string::npos) << why;
   EXPECT_EQ(CreateStageManager::PendingLog().back(), why);
   CreateStageManager::DrainLog();

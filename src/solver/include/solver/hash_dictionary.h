@@ -7,10 +7,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <absl/container/flat_hash_map.h>
 #include <vector>
 
 #include "solver/clear_status.h"
+#include "solver/mask_table.h"
 
 namespace pairpath {
 
@@ -40,7 +40,7 @@ class HashDictionary {
 
   // Play-area values of the position the mask keys are taken against, in row-major order.
   std::vector<int32_t> base_;
-  absl::flat_hash_map<uint64_t, ClearStatus> masks_;
+  MaskTable masks_;
   // Entries of searches the masks cannot describe (very large boards, or a memo carried over to
   // an unrelated position).
   std::unordered_map<std::string, ClearStatus> texts_;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,8 +64,12 @@ class CreateStageManager {
                const std::function<void(const Progress&)>& onProgress);
 
   // Five swaps of the board, then its score; nothing after an error (logged to Log and, when
-  // `error` is given, put there: the caller's own message, whatever other threads log).
-  std::optional<HoResult> RandomRvoSim(const std::string& data, std::string* error = nullptr) const;
+  // `error` is given, put there: the caller's own message, whatever other threads log). A board
+  // whose score cannot rise above toBeat may score -1 instead: its search stops as soon as that
+  // is certain, since a run only compares a step's score with its best so far.
+  std::optional<HoResult> RandomRvoSim(const std::string& data,
+                                       float toBeat = std::numeric_limits<float>::lowest(),
+                                       std::string* error = nullptr) const;
 
   // Writes one answer line per stage of the mode's table (the shipped one, or `table`) to
   // "/AnswerData" + tag + ".txt", replacing the file. Leaves the current mode at `minMode`. Throws
@@ -91,7 +96,7 @@ class CreateStageManager {
 
  private:
   GameUtil NewStartBoard() const;
-  float Score(const GameUtil& board) const;
+  float Score(const GameUtil& board, float toBeat) const;
 
   GeneratorSettings settings_;
 };

@@ -1,0 +1,281 @@
+#pragma once
+
+// The clear search on the board mirror, in both forms, step for step the search of
+// search_core.h (same nodes, counts, sequences, memo and kind-list order) with less work per
+// node:
+// - pairs are listed as bare positions; a path is worked out only for a pair that is erased;
+// - a child's key is the parent's key less the pair's two bits, so the memo is asked before
+//   the erase, and on a hit only the kind-list reordering that the erase and its undo would
+//   leave is done (it is part of the search order);
+// - frames, candidates and forced keys live in flat per-thread stacks, reused across searches.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "fast_board.h"
+#include "solver/clear_search_result_root.h"
+#include "solver/erase_sequence_list.h"
+
+namespace pairpath::detail {
+
+// The stop rule of the plain holder, read without the virtual call.
+struct PlainStopRule {
+  bool operator()(const ClearSearchResultRoot& r) const {
+    return r.clearRoot.size() < static_cast<size_t>(ClearSearchResultRoot::kClearRootLimit) &&
+           r.counter < ClearSearchResultRoot::kCounterLimit;
+  }
+};
+// Any holder's own stop rule.
+struct HolderStopRule {
+  bool operator()(const ClearSearchResultRoot& r) const { return r.IsActive(); }
+};
+
+template <typename Memo, typename StopRule, bool kRecursive>
+class FastSearch {
+ public:
+  using Pair = FastBoard::Pair;
+
+  FastSearch(FastBoard& board, Memo& memo, std::vector<EraseSearchResult>& path,
+             ClearSearchResultRoot& result)
+      : b_(board), m_(memo), p_(path), r_(result), s_(Acquire()) {
+    const size_t depth = static_cast<size_t>(board.Tiles()) / 2 + 2;
+    maxPairs_ = static_cast<uint32_t>(board.MaxPairs());
+    if (s_->cand.size() < depth * maxPairs_ + maxPairs_)
+      s_->cand.resize(depth * maxPairs_ + maxPairs_);
+    s_->forced.resize(maxPairs_);
+    s_->frames.clear();
+    s_->frames.reserve(depth);
+    s_->keys.clear();
+    s_->paths.clear();
+    // Recorded sequences go out packed; the path is packed alongside it when it can be.
+    s_->packed.clear();
+    packable_ = true;
+    for (const auto& e : p_) {
+      packable_ = packable_ && EraseSequenceList::Packable(e);
+      if (packable_)
+        s_->packed.push_back(EraseSequenceList::Pack(e));
+    }
+  }
+  ~FastSearch() { Release(s_); }
+  FastSearch(const FastSearch&) = delete;
+  FastSearch& operator=(const FastSearch&) = delete;
+
+  void Run() {
+    const uint64_t key = b_.Key();
+    if (!Count())
+      return;
+    if (const ClearStatus* hit = m_.Find(key)) {
+      r_.clearStatus.Add(*hit);
+      return;
+    }
+    Enter(key, 0);
+    while (true) {
+      Frame& f = s_->frames.back();
+      if (f.next < f.candEnd) {
+        const Pair e = s_->cand[f.next++];
+        if (b_.Tiles() == 2) {
+          Push(b_.PathOf(e));
+          RecordClear();
+          Pop();
+          continue;
+        }
+        const uint64_t childKey = b_.KeyWithout(e);
+        // The next sibling's memo slot loads while this one is looked up.
+        if (f.next < f.candEnd)
+          m_.Prefetch(b_.KeyWithout(s_->cand[f.next]));
+        if (!Count()) {
+          // The recursive form's refused child only ends itself; the stack form stops where
+          // it stands, the refused child's erase in force.
+          if constexpr (kRecursive) {
+            b_.MoveToEnd(e);
+            continue;
+          } else {
+            Push(b_.PathOf(e));
+            return;
+          }
+        }
+        if (const ClearStatus* hit = m_.Find(childKey)) {
+          r_.clearStatus.Add(*hit);
+          b_.MoveToEnd(e);
+          continue;
+        }
+        Push(b_.PathOf(e));
+        Enter(childKey, f.candEnd);
+        continue;
+      }
+      Finish(f);
+      s_->frames.pop_back();
+      if (s_->frames.empty())
+        return;
+      Pop();
+    }
+  }
+
+ private:
+  struct Frame {
+    uint64_t key;
+    int64_t clearBefore;
+    int64_t deadBefore;
+    uint32_t candBegin;
+    uint32_t candEnd;
+    uint32_t next;
+    uint32_t keysBegin;  // keys of the positions after the forced erasures, in s_->keys
+    uint32_t forced;     // forced erasures in force at the node
+  };
+  struct Scratch {
+    std::vector<Frame> frames;
+    std::vector<Pair> cand;
+    std::vector<Pair> forced;
+    std::vector<EraseSearchResult> paths;
+    std::vector<uint64_t> keys;
+    std::vector<uint64_t> packed;
+    bool inUse = false;
+  };
+  // One scratch per thread; a search started from inside another (from an overridden
+  // IsActive) gets its own.
+  static Scratch& Pooled() {
+    thread_local Scratch pooled;
+    return pooled;
+  }
+  static Scratch* Acquire() {
+    Scratch& pooled = Pooled();
+    if (pooled.inUse)
+      return new Scratch();
+    pooled.inUse = true;
+    return &pooled;
+  }
+  static void Release(Scratch* s) {
+    if (s == &Pooled())
+      s->inUse = false;
+    else
+      delete s;
+  }
+
+  // The node count and the stop rule of a node being entered.
+  bool Count() {
+    if (r_.counter < INT32_MAX)
+      ++r_.counter;
+    return StopRule{}(r_);
+  }
+
+  void Push(const EraseSearchResult& e) {
+    p_.push_back(e);
+    if (packable_)
+      s_->packed.push_back(EraseSequenceList::Pack(e));
+    b_.Erase(e);
+  }
+  void Pop() {
+    b_.Undo();
+    p_.pop_back();
+    if (packable_)
+      s_->packed.pop_back();
+  }
+  void Record(EraseSequenceList& list) {
+    if (packable_)
+      list.PushPacked(s_->packed);
+    else
+      list.push_back(p_);
+  }
+  void RecordClear() {
+    Record(r_.clearRoot);
+    r_.clearStatus.clearCount = ClearStatus::SaturatingAdd(r_.clearStatus.clearCount, 1);
+  }
+  void RecordDeadEnd() {
+    Record(r_.nonClearRoot);
+    r_.clearStatus.nonClearCount = ClearStatus::SaturatingAdd(r_.clearStatus.nonClearCount, 1);
+  }
+
+  // The paths of pairs that are erased one after another: all worked out on the position
+  // they were listed on, before the first erase opens shorter ones.
+  void PathsOf(std::span<const Pair> pairs) {
+    s_->paths.clear();
+    for (const Pair& e : pairs)
+      s_->paths.push_back(b_.PathOf(e));
+  }
+
+  // True when the position is closed: a dead end, or a disjoint finish (counted here).
+  bool Terminal(std::span<const Pair> cand) {
+    const int32_t cover = b_.CoverSize(cand);
+    if (cand.empty()) {
+      RecordDeadEnd();
+      return true;
+    }
+    if (cover < b_.Able())
+      return false;
+    PathsOf(cand);
+    for (size_t i = 0; i < cand.size(); ++i) {
+      Push(s_->paths[i]);
+      m_.AddIfAbsent(b_.Key(), ClearStatus(1, 0));
+    }
+    RecordClear();
+    for (size_t i = cand.size(); i-- > 0;)
+      Pop();
+    return true;
+  }
+
+  // A node past its count and memo test: lists the candidates, runs the terminal test and the
+  // forced erasures, and leaves the frame on top with the candidates still to try.
+  void Enter(uint64_t key, uint32_t candBegin) {
+    Frame& f = s_->frames.emplace_back();
+    f.key = key;
+    f.candBegin = candBegin;
+    f.keysBegin = static_cast<uint32_t>(s_->keys.size());
+    f.forced = 0;
+    Pair* cand = s_->cand.data() + candBegin;
+    uint32_t count = 0;
+    f.clearBefore = r_.clearStatus.clearCount;
+    f.deadBefore = r_.clearStatus.nonClearCount;
+    f.next = candBegin;
+    for (bool first = true;; first = false) {
+      // A pair whose kind has only its two tiles left is erased without branching. Erasing
+      // one such pair leaves every other kind's count as it was, so they are found at once.
+      int32_t forced = 0;
+      const int32_t listed = b_.ListForNode(cand, s_->forced.data(), forced);
+      if (listed >= 0) {
+        count = static_cast<uint32_t>(listed);
+        if (Terminal({cand, count})) {
+          if (first) {
+            f.candEnd = candBegin;
+            return;
+          }
+          break;
+        }
+        if (forced == 0)
+          break;
+      }
+      PathsOf({s_->forced.data(), static_cast<size_t>(forced)});
+      for (int32_t i = 0; i < forced; ++i) {
+        Push(s_->paths[i]);
+        s_->keys.push_back(b_.Key());
+      }
+      f.forced += static_cast<uint32_t>(forced);
+    }
+    f.candEnd = candBegin + count;
+    if (b_.IsClear()) {
+      RecordClear();
+      f.next = f.candEnd;
+    }
+  }
+
+  // Undoes the forced erasures and records the node's keys.
+  void Finish(const Frame& f) {
+    for (uint32_t i = 0; i < f.forced; ++i)
+      Pop();
+    const ClearStatus d(ClearStatus::SaturatingSub(r_.clearStatus.clearCount, f.clearBefore),
+                        ClearStatus::SaturatingSub(r_.clearStatus.nonClearCount, f.deadBefore));
+    m_.AddIfAbsent(f.key, d);
+    for (size_t i = f.keysBegin; i < s_->keys.size(); ++i)
+      m_.AddIfAbsent(s_->keys[i], d);
+    s_->keys.resize(f.keysBegin);
+  }
+
+  FastBoard& b_;
+  Memo& m_;
+  std::vector<EraseSearchResult>& p_;
+  ClearSearchResultRoot& r_;
+  Scratch* s_;
+  uint32_t maxPairs_ = 0;
+  bool packable_ = true;
+};
+
+}  // namespace pairpath::detail

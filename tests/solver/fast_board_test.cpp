@@ -1,0 +1,78 @@
+// The solver's board mirror refuses a bad erase before it changes anything.
+#include <gtest/gtest.h>
+
+#include "fast_board.h"
+#include "test_boards.h"
+
+namespace pairpath::testing {
+namespace {
+
+// Kind 1 at (1,1) and (2,2), kind 2 at (1,2) and (2,1), a block at (3,3).
+GameUtil Small() {
+  return BoardFromRows(
+      {{0, 0, 0, 0, 0}, {0, 1, 2, 0, 0}, {0, 2, 1, 0, 0}, {0, 0, 0, -1, 0}, {0, 0, 0, 0, 0}});
+}
+
+struct BadErase {
+  const char* why;
+  EraseSearchResult e;
+};
+
+TEST(FastBoard, RefusedEraseLeavesTheMirrorUnchanged) {
+  const BadErase cases[] = {
+      {"empty origin", {Posi(1, 3), Posi(1, 1), {}}},
+      {"block origin", {Posi(3, 3), Posi(1, 1), {}}},
+      {"target of another kind", {Posi(1, 1), Posi(1, 2), {}}},
+      {"empty target", {Posi(1, 1), Posi(0, 0), {}}},
+      {"the same tile twice", {Posi(1, 1), Posi(1, 1), {}}},
+      {"target outside the grid", {Posi(1, 1), Posi(5, 9), {}}},
+  };
+  const GameUtil board = Small();
+  for (const BadErase& c : cases) {
+    SCOPED_TRACE(c.why);
+    detail::FastBoard mirror(board);
+    EXPECT_THROW(mirror.EraseMain(c.e), std::logic_error);
+    EXPECT_EQ(mirror.Key(), detail::FastBoard(board).Key());
+    EXPECT_EQ(mirror.Able(), 5);
+    EXPECT_FALSE(mirror.IsClear());
+    GameUtil written = board;
+    mirror.WriteBack(written);
+    EXPECT_EQ(written.ToString(), board.ToString());
+    EXPECT_EQ(written.typeSet(), board.typeSet());
+    EXPECT_TRUE(written.log().empty());
+  }
+  // A good erase still goes through.
+  detail::FastBoard mirror(board);
+  mirror.EraseMain({Posi(1, 1), Posi(2, 2), {Posi(1, 0), Posi(2, 0)}});
+  EXPECT_EQ(mirror.Able(), 3);
+  EXPECT_EQ(mirror.KindCount(Posi(1, 2)), 2u);
+}
+
+// The mirror's pair list and paths against the board model's own, on part-played boards of
+// every grid size (kind lists out of row-major order included).
+TEST(FastBoard, PairsAndPathsAreTheBoardModels) {
+  const struct {
+    Posi size;
+    int32_t blocks;
+  } grids[] = {{{8, 8}, 0}, {{10, 10}, 0}, {{9, 9}, 3}, {{9, 9}, 4}};
+  int compared = 0;
+  for (const auto& grid : grids) {
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+      const GameUtil board = PartErasedBoard(grid.size, grid.blocks, seed, seed % 25, seed % 4);
+      SCOPED_TRACE(board.ToString());
+      const detail::FastBoard mirror(board);
+      std::vector<detail::FastBoard::Pair> pairs(mirror.MaxPairs() + 1);
+      pairs.resize(mirror.Pairs(pairs.data()));
+      const auto expected = board.SearchErasePosiAll();
+      ASSERT_EQ(pairs.size(), expected.size());
+      for (size_t i = 0; i < pairs.size(); ++i) {
+        EXPECT_EQ(mirror.PathOf(pairs[i]), expected[i]) << "pair " << i;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 500);
+}
+
+}  // namespace
+}  // namespace pairpath::testing
