@@ -33,6 +33,9 @@ const CHROMIUM_ARGS = [
 // A phone held upright: 9:16 at two device pixels per CSS pixel, with touch.
 const PHONE = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true };
 
+// A test that hangs (a page that stops answering) fails instead of holding the test command.
+const LIMIT = 240000;
+
 let server;
 let address;
 let browser;
@@ -78,7 +81,7 @@ function shot(page, name) {
   return page.screenshot({ path: path.join(SHOTS, name + '.png') });
 }
 
-test('a player opens the page, taps through the menus, clears stage 1 and keeps it over a reload', async () => {
+test('a player opens the page, taps through the menus, clears stage 1 and keeps it over a reload', { timeout: LIMIT }, async () => {
   const context = await browser.newContext({ ...PHONE, locale: 'en-US' });
   const page = await context.newPage();
   const errors = game.watchErrors(page);
@@ -132,7 +135,7 @@ test('a player opens the page, taps through the menus, clears stage 1 and keeps 
   }
 });
 
-test('a browser set to Japanese gets the Japanese page, with a loading bar on a slow line', async () => {
+test('a browser set to Japanese gets the Japanese page, with a loading bar on a slow line', { timeout: LIMIT }, async () => {
   const context = await browser.newContext({ ...PHONE, locale: 'ja-JP' });
   const page = await context.newPage();
   const errors = game.watchErrors(page);
@@ -179,7 +182,7 @@ test('a browser set to Japanese gets the Japanese page, with a loading bar on a 
   }
 });
 
-test('a browser without WebGL or WebAssembly is told why the game cannot start', async () => {
+test('a browser without WebGL or WebAssembly is told why the game cannot start', { timeout: LIMIT }, async () => {
   const cases = [
     // Chromium with WebGL switched off, as in a browser whose graphics acceleration is blocked.
     { name: 'no-webgl', args: ['--disable-webgl'], words: /WebGL/ },
