@@ -11,3 +11,4 @@ bash scripts/test-preset.sh release -DPAIRPATH_WERROR=ON
 bash scripts/test-preset.sh asan -DPAIRPATH_WERROR=ON -DPAIRPATH_BENCHMARKS=OFF
 bash scripts/test-fuzz.sh
 bash scripts/test-backend.sh
+bash scripts/test-web.sh

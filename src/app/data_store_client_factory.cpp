@@ -3,11 +3,19 @@
 #include "app/build_settings.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#ifndef __EMSCRIPTEN__
 #include "services/parse_rest_client.h"
+#endif
 
 namespace pairpath {
 
 std::shared_ptr<services::DataStoreClient> MakeDataStoreClient() {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no HTTP client for the backend yet.
+  if (!BuildSettings::BackendEndpoint().empty())
+    engine::Log::Warn("play log: the browser build has no backend client; records are dropped");
+  return nullptr;
+#else
   services::ParseRestClient::Config config;
   config.endpoint = BuildSettings::BackendEndpoint();
   if (config.endpoint.empty())
@@ -22,6 +30,7 @@ std::shared_ptr<services::DataStoreClient> MakeDataStoreClient() {
     return nullptr;
   }
   return client;
+#endif
 }
 
 }  // namespace pairpath

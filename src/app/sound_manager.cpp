@@ -28,11 +28,17 @@ void SoundManager::Awake() {
     audioSource->Stop();
   if (makeMusic) {
     // Only the engine's queue carries the clip over; the worker touches nothing of the world.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // Without threads (the browser build) the music is made on the main thread, from the queue.
+    world().MainThread()->PostFor(LifeToken(),
+                                  [make = std::move(makeMusic), this] { MusicMade(make()); });
+#else
     worker_ = std::thread(
         [make = std::move(makeMusic), queue = world().MainThread(), token = LifeToken(), this] {
           engine::AudioClipRef clip = make();
           queue->PostFor(token, [this, clip] { MusicMade(clip); });
         });
+#endif
     makeMusic = nullptr;
   }
 }

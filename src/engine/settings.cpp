@@ -27,6 +27,8 @@ struct Stmt {
   ~Stmt() { sqlite3_finalize(s); }
 };
 
+void (*storedHook)() = nullptr;
+
 bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -312,7 +314,13 @@ bool Settings::Write() {
   }
   dirty_.clear();
   warnedReadOnly_ = false;
+  if (storedHook)
+    storedHook();
   return true;
+}
+
+void Settings::OnStored(void (*hook)()) {
+  storedHook = hook;
 }
 
 Settings::Batch::Batch(Settings& settings) : settings_(&settings) {

@@ -17,6 +17,9 @@
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
 #include "tour_runner.h"
+#ifdef __EMSCRIPTEN__
+#include "web_probe.h"
+#endif
 
 namespace {
 
@@ -140,6 +143,9 @@ int RunProgram(const Program& program, int argc, char** argv) {
     }
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  ShowToProbe(*app);
+#endif
   app->Run();
   return 0;
 }

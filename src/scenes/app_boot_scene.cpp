@@ -23,8 +23,14 @@ using engine::Node;
 
 // Holds what lives for the whole run, then opens the title on its first frame.
 void BuildAppBoot(Node* root) {
-  // The sound effects are made while the backdrop is painted.
-  auto effects = std::async(std::launch::async, [] {
+  // The sound effects are made while the backdrop is painted. The browser build has no threads
+  // (a thread it starts never runs, so waiting for one never ends): there they are made in turn.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  constexpr auto kPolicy = std::launch::deferred;
+#else
+  constexpr auto kPolicy = std::launch::async;
+#endif
+  auto effects = std::async(kPolicy, [] {
     return std::vector<engine::AudioClipRef>{art::TapSound(), art::FanfareSound(),
                                              art::EraseSound()};
   });

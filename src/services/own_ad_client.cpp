@@ -4,6 +4,10 @@
 #include "engine/world.h"
 #include "services/reachability.h"
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define PAIRPATH_NO_THREADS 1
+#endif
+
 namespace pairpath::services {
 
 namespace {
@@ -170,7 +174,9 @@ OwnAdClient::OwnAdClient(OwnAdLayer* layer, Paint paint)
       layerToken_(layer->LifeToken()),
       mainThread_(layer->world().MainThread()),
       paint_(std::move(paint)) {
+#ifndef PAIRPATH_NO_THREADS
   worker_ = std::thread([this] { Work(); });
+#endif
 }
 
 OwnAdClient::~OwnAdClient() {
@@ -180,10 +186,18 @@ OwnAdClient::~OwnAdClient() {
     jobs_.clear();
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable())
+    worker_.join();
 }
 
 void OwnAdClient::Prepare(OwnAdvert advert, bool card, Painted done) {
+#ifdef PAIRPATH_NO_THREADS
+  // Without threads (the browser build) the painting runs on the main thread, from the queue.
+  mainThread_->PostFor(layerToken_, [paint = paint_, advert, card, done = std::move(done)] {
+    done(paint ? paint(advert, card) : nullptr);
+  });
+  return;
+#endif
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back({advert, card, std::move(done)});

@@ -1,8 +1,22 @@
 #include "font_locator.h"
 
+#ifdef __EMSCRIPTEN__
+#include <sys/stat.h>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace pairpath::platform {
+
+#ifdef __EMSCRIPTEN__
+// The page's file system holds one font, a subset with the characters of the game's texts (see
+// web/CMakeLists.txt).
+std::string FindCjkFont() {
+  constexpr const char* kBundled = "/fonts/pairpath.ttf";
+  struct stat st;
+  return stat(kBundled, &st) == 0 ? kBundled : "";
+}
+#else
 
 namespace {
 std::string Match(const char* pattern) {
@@ -42,5 +56,7 @@ std::string FindCjkFont() {
   }
   return {};
 }
+
+#endif
 
 }  // namespace pairpath::platform

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +20,15 @@
 
 #include "engine/log.h"
 #include "font_locator.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/desktop_services.h"
+#endif
 #include "sdl_audio.h"
 #include "sdl_renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "web_services.h"
+#include "web_storage.h"
+#endif
 
 namespace pairpath::platform {
 
@@ -39,6 +49,10 @@ bool EnvSet(const char* name) {
 }  // namespace
 
 bool DisplayAvailable(std::string* howToRun) {
+#ifdef __EMSCRIPTEN__
+  (void)howToRun;
+  return true;  // the page's canvas
+#else
   if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"))
     return true;
   if (howToRun)
@@ -49,6 +63,7 @@ bool DisplayAvailable(std::string* howToRun) {
         "  SDL_VIDEODRIVER=offscreen pairpath --screenshot shot.png --after 2\n"
         "  SDL_VIDEODRIVER=offscreen pairpath --tour out/tour";
   return false;
+#endif
 }
 
 struct SdlApp::Impl {
@@ -62,6 +77,10 @@ struct SdlApp::Impl {
   bool ttf = false;
   bool forceDraw = true;
   bool img = false;
+  Clock::time_point start, last;  // of the real-time loop
+  int frameInterval = 1;          // browser: display frames per game frame
+  bool drawEveryFrame = false;
+  bool firstShown = false;
 
   ~Impl() {
     driver.reset();
@@ -160,6 +179,9 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
       *error = how;
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  UseBrowserStorage();
+#endif
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Without this SDL shows a software frame through a hidden GL renderer, which on a machine
   // without a GPU doubles the cost of every frame.
@@ -224,7 +246,11 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
     device = std::make_unique<engine::SilentAudio>();
   }
   m.world = std::make_unique<engine::World>(std::move(device));
+#ifdef __EMSCRIPTEN__
+  m.world->GetDevice().SetServices(MakeBrowserServices());
+#else
   m.world->GetDevice().SetServices(MakeDesktopServices());
+#endif
   m.driver = std::make_unique<engine::Driver>(*m.world, 1.0f / 30);
   m.UpdateScreenSize();
   return app;
@@ -238,6 +264,9 @@ engine::Driver& SdlApp::Driver() {
 }
 FrameStats& SdlApp::Stats() {
   return impl_->stats;
+}
+void SdlApp::SetDrawEveryFrame(bool on) {
+  impl_->drawEveryFrame = on;
 }
 size_t SdlApp::HeldTextures() const {
   return impl_->draw->HeldTextures();
@@ -270,31 +299,55 @@ void SdlApp::Draw(bool force) {
 
 void SdlApp::Run() {
   Impl& m = *impl_;
-  const auto start = Clock::now();
-  auto last = start;
-  bool firstShown = false;
-  while (m.Poll()) {
-    const auto now = Clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    const auto t0 = Clock::now();
-    m.world->Frame(dt, std::chrono::duration<double>(now - start).count());
-    m.stats.updateMs += Ms(Clock::now() - t0);
-    ++m.stats.frames;
-    const int skipped = m.stats.skipped;
-    Draw();
-    if (!firstShown && m.stats.skipped == skipped) {
-      firstShown = true;
-      engine::Log::Debugf("first frame shown {:.1f} ms after the program started",
-                          Ms(Clock::now() - kLoaded));
-    }
+  m.start = m.last = Clock::now();
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: one frame per animation frame, and this call never returns.
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto* app = static_cast<SdlApp*>(self);
+        if (!app->Frame())
+          emscripten_cancel_main_loop();
+      },
+      this, 0, true);
+#else
+  while (Frame()) {
     const int fps = m.world->GetTime().targetFrameRate;
     if (fps > 0) {
-      const auto next = now + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(1.0 / fps));
+      const auto next = m.last + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(1.0 / fps));
       std::this_thread::sleep_until(next);
     }
   }
+#endif
+}
+
+bool SdlApp::Frame() {
+  Impl& m = *impl_;
+  if (!m.Poll())
+    return false;
+  const auto now = Clock::now();
+  const float dt = std::chrono::duration<float>(now - m.last).count();
+  m.last = now;
+  m.world->Frame(dt, std::chrono::duration<double>(now - m.start).count());
+  m.stats.updateMs += Ms(Clock::now() - now);
+  ++m.stats.frames;
+  const int skipped = m.stats.skipped;
+  Draw(m.drawEveryFrame);
+  if (!m.firstShown && m.stats.skipped == skipped) {
+    m.firstShown = true;
+    engine::Log::Debugf("first frame shown {:.1f} ms after the program started",
+                        Ms(Clock::now() - kLoaded));
+  }
+#ifdef __EMSCRIPTEN__
+  // The world's frame-rate cap as a count of the display's frames (taken as 60 a second).
+  const int fps = m.world->GetTime().targetFrameRate;
+  const int interval = fps > 0 ? std::max(1, static_cast<int>(std::lround(60.0 / fps))) : 1;
+  if (interval != m.frameInterval) {
+    m.frameInterval = interval;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+  }
+#endif
+  return true;
 }
 
 bool SdlApp::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -64,6 +64,9 @@ class Settings {
 
   // true when every change is on disk, or waits for an open batch.
   bool Flush();
+  // Called after each flush that stored changes (the browser build copies its data folder to
+  // the browser's storage then).
+  static void OnStored(void (*hook)());
   bool Persistent() const { return db_ != nullptr; }
   const std::filesystem::path& File() const { return file_; }
   // Set when a corrupt file was moved aside at open.

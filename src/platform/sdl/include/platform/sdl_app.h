@@ -37,8 +37,12 @@ class SdlApp {
   engine::Driver& Driver();
 
   // The interactive loop: real time, capped at the world's target frame rate, until the window
-  // closes.
+  // closes. In the browser it hands the loop to the page and does not return.
   void Run();
+  // One real-time frame: input, the world, drawing. false once the window is closed.
+  bool Frame();
+  // Real-time frames draw even when they would look like the last one (for measuring).
+  void SetDrawEveryFrame(bool on);
   // Draws the world as it is now and presents it; a frame that would look exactly like the one on
   // screen is skipped unless forced (window exposed, screenshots, measuring the worst case).
   void Draw(bool force = false);
