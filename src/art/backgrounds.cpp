@@ -426,22 +426,12 @@ int Wrap(int index) {
 }  // namespace
 
 PictureRef DrawBackground(int index, int width, int height, std::string name) {
-  auto picture = std::make_shared<engine::Picture>();
-  picture->name = std::move(name);
-  picture->width = width;
-  picture->height = height;
-  picture->opaque = true;
-  picture->rgba.resize(size_t(width) * height * 4);
   // Band by band: a band's pixels stay in the cache while every layer is laid on them. Each band
   // runs the whole painting with the same seed, so the bands join without a seam.
-  constexpr int kBand = 64;
-  for (int top = 0; top < height; top += kBand) {
-    Canvas cv(width, height, top, kBand);
+  return PaintInBands(width, height, std::move(name), true, [index](Canvas& cv) {
     BackgroundPainter painter(cv, uint32_t(index) + 17);
     kBackgrounds[Wrap(index)].paint(painter);
-    cv.WriteRows(picture->rgba, true);
-  }
-  return picture;
+  });
 }
 
 int BackgroundCount() {

@@ -21,8 +21,9 @@ namespace {
 // allocator keeps for reuse, so each new one would cost a page fault every 4 KB.
 thread_local std::unique_ptr<float[]> spare;
 thread_local size_t spareCapacity = 0;
-// Bands are kept; a whole large canvas (16 MB for an advert card) would stay for the thread's life.
-constexpr size_t kSpareLimit = size_t(1) << 20;  // floats
+// Only band-sized canvases are kept: a whole larger one would stay for the thread's life.
+constexpr int kBandRows = 64;
+constexpr size_t kSpareLimit = size_t(1080) * kBandRows * 4;  // floats: a full-width band
 
 void ToStraight(const float* src, uint8_t* dst, size_t pixels) {
   for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
@@ -239,6 +240,24 @@ void Canvas::WriteRows(std::vector<uint8_t>& rgba, bool opaque) const {
     OpaqueToBytes(px_.get(), dst, size_t(w_) * rows_ * 4);
   else
     ToStraight(px_.get(), dst, size_t(w_) * rows_);
+}
+
+engine::PictureRef PaintInBands(int width, int height, std::string name, bool opaque,
+                                const std::function<void(Canvas&)>& paint, int border) {
+  auto pic = std::make_shared<engine::Picture>();
+  pic->name = std::move(name);
+  pic->width = width;
+  pic->height = height;
+  pic->opaque = opaque;
+  for (int& b : pic->border)
+    b = border;
+  pic->rgba.resize(size_t(width) * height * 4);
+  for (int top = 0; top < height; top += kBandRows) {
+    Canvas cv(width, height, top, kBandRows);
+    paint(cv);
+    cv.WriteRows(pic->rgba, opaque);
+  }
+  return pic;
 }
 
 Sdf Circle(Vec2 c, float r) {

@@ -123,6 +123,7 @@ class OwnInterstitial : public InterstitialAd,
       return;
     destroyed_ = true;
     loaded_ = false;
+    picture_ = nullptr;
     if (showing_) {
       showing_ = false;
       if (OwnAdLayer* layer = layer_.get())
@@ -133,7 +134,6 @@ class OwnInterstitial : public InterstitialAd,
  private:
   void FinishLoad(engine::PictureRef picture) {
     loading_ = false;
-    picture_ = std::move(picture);
     if (destroyed_)
       return;
     auto keep = shared_from_this();  // a handler may drop the last reference
@@ -142,6 +142,7 @@ class OwnInterstitial : public InterstitialAd,
       OnAdFailedToLoad.Emit(this, {"the device is offline"});
       return;
     }
+    picture_ = std::move(picture);
     loaded_ = true;
   }
 
@@ -150,6 +151,7 @@ class OwnInterstitial : public InterstitialAd,
       return;
     showing_ = false;
     loaded_ = false;  // each advert is shown once
+    picture_ = nullptr;
     if (OwnAdLayer* layer = layer_.get())
       layer->HideInterstitial();
     auto keep = shared_from_this();

@@ -76,6 +76,13 @@ class Canvas {
   mutable bool blank_ = true;
 };
 
+// Paints a width × height picture band by band: `paint` runs once per band and draws the whole
+// picture, of which the canvas keeps only the band's rows. Besides the picture's own 8-bit pixels
+// only one band's working floats exist at a time (an 840 × 1180 card would take 16 MB of them
+// whole); the bands join into exactly the picture painted whole.
+engine::PictureRef PaintInBands(int width, int height, std::string name, bool opaque,
+                                const std::function<void(Canvas&)>& paint, int border = 0);
+
 // Distance functions.
 Sdf Circle(Vec2 centre, float radius);
 Sdf RoundedBox(Vec2 centre, Vec2 halfSize, float radius);
