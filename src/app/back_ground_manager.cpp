@@ -18,7 +18,7 @@ void BackGroundManager::UpdateLayout() {
     return;
   for (engine::Image* image : images)
     if (image)
-      image->picture = selected->Sprite();
+      image->picture = selected->SpriteFor(*image);
 }
 
 BackGroundManager* BackGroundManager::AttachTo(engine::Image* image) {

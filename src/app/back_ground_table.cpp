@@ -30,6 +30,8 @@ BackGroundData Make() {
     d.nameJp = std::string(art::BackgroundName(id, true));
     d.nameNotJp = std::string(art::BackgroundName(id, false));
     d.drawThumbnail = [id] { return art::BackgroundThumbnail(id); };
+    d.drawSpriteSized = [id](int w, int h) { return art::BackgroundSized(id, w, h); };
+    d.drawThumbnailSized = [id](int w, int h) { return art::BackgroundThumbnailSized(id, w, h); };
     table.DataList.push_back(std::move(d));
   }
   return table;

@@ -112,7 +112,7 @@ void ShopManager::Buy(const BackGroundData::Data& data) {
   UpdateLayout();
   CallSE(1);
   if (buyEndImage)
-    buyEndImage->picture = data.Sprite();
+    buyEndImage->picture = data.SpriteFor(*buyEndImage);
   if (buyEndName)
     buyEndName->text = data.GetName();
   if (buyEndObject)
@@ -138,7 +138,7 @@ void ShopManager::Preview(const BackGroundData::Data& data) {
   if (previewObject)
     previewObject->SetActive(true);
   if (previewImage)
-    previewImage->picture = data.Sprite();
+    previewImage->picture = data.SpriteFor(*previewImage);
 }
 
 void ShopManager::StageTypeSelect() {

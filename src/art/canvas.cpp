@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace pairpath::art {
@@ -234,8 +235,11 @@ engine::PictureRef Canvas::ToPicture(std::string name, bool opaque, int border) 
 }
 
 void Canvas::WriteRows(std::vector<uint8_t>& rgba, bool opaque) const {
+  WriteBand(rgba.data() + size_t(top_) * w_ * 4, opaque);
+}
+
+void Canvas::WriteBand(uint8_t* dst, bool opaque) const {
   Unblank();
-  uint8_t* dst = rgba.data() + size_t(top_) * w_ * 4;
   if (opaque)
     OpaqueToBytes(px_.get(), dst, size_t(w_) * rows_ * 4);
   else
@@ -256,6 +260,41 @@ engine::PictureRef PaintInBands(int width, int height, std::string name, bool op
     Canvas cv(width, height, top, kBandRows);
     paint(cv);
     cv.WriteRows(pic->rgba, opaque);
+  }
+  return pic;
+}
+
+engine::PictureRef PaintSampled(int width, int height, int toWidth, int toHeight, std::string name,
+                                bool opaque, const std::function<void(Canvas&)>& paint) {
+  auto pic = std::make_shared<engine::Picture>();
+  pic->name = std::move(name);
+  pic->width = toWidth;
+  pic->height = toHeight;
+  pic->opaque = opaque;
+  if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0)
+    return pic;
+  pic->rgba.resize(size_t(toWidth) * toHeight * 4);
+  const uint32_t incX = (uint32_t(width) << 16) / uint32_t(toWidth);
+  const uint32_t incY = (uint32_t(height) << 16) / uint32_t(toHeight);
+  std::vector<int> columns(toWidth);
+  for (uint32_t x = 0, at = incX / 2; x < uint32_t(toWidth); ++x, at += incX)
+    columns[x] = std::min(int(at >> 16), width - 1);
+  std::vector<uint8_t> band(size_t(width) * kBandRows * 4);
+  uint32_t atY = incY / 2;
+  int y = 0;
+  for (int top = 0; top < height && y < toHeight; top += kBandRows) {
+    const int end = std::min(top + kBandRows, height);
+    if (int(atY >> 16) >= end)
+      continue;
+    Canvas cv(width, height, top, kBandRows);
+    paint(cv);
+    cv.WriteBand(band.data(), opaque);
+    for (; y < toHeight && int(atY >> 16) < end; ++y, atY += incY) {
+      const uint8_t* src = band.data() + size_t(int(atY >> 16) - top) * width * 4;
+      uint8_t* dst = pic->rgba.data() + size_t(y) * toWidth * 4;
+      for (int x = 0; x < toWidth; ++x)
+        std::memcpy(dst + size_t(x) * 4, src + size_t(columns[x]) * 4, 4);
+    }
   }
   return pic;
 }

@@ -40,9 +40,9 @@ TEST(BackGroundTableTest, IdsAreListPositionsFromZeroWithNamesAndRisingPrices) {
 
 TEST(BackGroundDataTest, GetDataFindsTheFirstEntryOfAnId) {
   BackGroundData table;
-  table.DataList = {{0, nullptr, 0, "a", "A", nullptr, {}, {}},
-                    {3, nullptr, 10, "b", "B", nullptr, {}, {}},
-                    {3, nullptr, 20, "c", "C", nullptr, {}, {}}};
+  table.DataList = {{0, nullptr, 0, "a", "A", nullptr, {}, {}, {}, {}},
+                    {3, nullptr, 10, "b", "B", nullptr, {}, {}, {}, {}},
+                    {3, nullptr, 20, "c", "C", nullptr, {}, {}, {}, {}}};
   ASSERT_NE(table.GetData(3), nullptr);
   EXPECT_EQ(table.GetData(3)->needTicket, 10);
   EXPECT_EQ(table.GetData(1), nullptr);

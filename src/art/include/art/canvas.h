@@ -55,6 +55,8 @@ class Canvas {
   // Writes the band's rows, as straight 8-bit RGBA, into a whole picture's pixels; opaque when
   // every pixel is known to be covered.
   void WriteRows(std::vector<uint8_t>& rgba, bool opaque) const;
+  // The same for the band's rows alone, into RowCount() rows of Width() pixels.
+  void WriteBand(uint8_t* rows, bool opaque) const;
 
  private:
   void Blend(int x, int y, Color c, float coverage);
@@ -82,6 +84,13 @@ class Canvas {
 // whole); the bands join into exactly the picture painted whole.
 engine::PictureRef PaintInBands(int width, int height, std::string name, bool opaque,
                                 const std::function<void(Canvas&)>& paint, int border = 0);
+// The width × height painting as a toWidth × toHeight picture that keeps one pixel of it per
+// pixel: the one under each pixel's centre, taken in 16.16 fixed point (x from inc / 2 in steps of
+// inc = (width << 16) / toWidth, likewise y), as a nearest-pixel stretch takes it. So the picture
+// shows exactly what the full one stretched to that size shows, at a fraction of its memory.
+// Bands with no sampled row are not painted.
+engine::PictureRef PaintSampled(int width, int height, int toWidth, int toHeight, std::string name,
+                                bool opaque, const std::function<void(Canvas&)>& paint);
 
 // Distance functions.
 Sdf Circle(Vec2 centre, float radius);
