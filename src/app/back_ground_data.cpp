@@ -24,15 +24,15 @@ engine::PictureRef BackGroundData::Data::Thumbnail() const {
 
 engine::PictureRef BackGroundData::Data::SpriteFor(const engine::Image& image) const {
   if (!sprite && drawSpriteSized)
-    if (const auto shown = ShownPixels(image))
-      return drawSpriteSized(shown->width, shown->height);
+    if (const auto shown = ShownPixelsOf(image))
+      return drawSpriteSized(*shown);
   return Sprite();
 }
 
 engine::PictureRef BackGroundData::Data::ThumbnailFor(const engine::Image& image) const {
   if (!thumbnail && drawThumbnailSized)
-    if (const auto shown = ShownPixels(image))
-      return drawThumbnailSized(shown->width, shown->height);
+    if (const auto shown = ShownPixelsOf(image))
+      return drawThumbnailSized(*shown);
   return Thumbnail();
 }
 

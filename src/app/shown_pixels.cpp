@@ -14,7 +14,7 @@ bool Whole(float v) {
 }
 }  // namespace
 
-std::optional<PixelSize> ShownPixels(const engine::Image& image) {
+std::optional<ShownPixels> ShownPixelsOf(const engine::Image& image) {
   const engine::Node* node = image.node();
   if (!node || image.preserveAspect)
     return std::nullopt;
@@ -37,9 +37,10 @@ std::optional<PixelSize> ShownPixels(const engine::Image& image) {
   const engine::Vec2 c = m.Translation();
   const float left = vx + vw / 2 + c.x * scale - w / 2;
   const float top = vy + vh / 2 - c.y * scale - h / 2;
-  if (w < 1 || h < 1 || !Whole(w) || !Whole(h) || !Whole(left) || !Whole(top))
+  const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+  if (iw < 1 || ih < 1)
     return std::nullopt;
-  return PixelSize{static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+  return ShownPixels{iw, ih, Whole(w) && Whole(h) && Whole(left) && Whole(top)};
 }
 
 }  // namespace pairpath

@@ -430,9 +430,11 @@ std::function<void(Canvas&)> Painting(int index) {
   };
 }
 
-std::string SizedName(const char* what, int index, int width, int height) {
+std::string SizedName(const char* what, int index, int width, int height, int shownWidth,
+                      int shownHeight) {
   return std::string(what) + std::to_string(index) + "-" + std::to_string(width) + "x" +
-         std::to_string(height);
+         std::to_string(height) + "-for-" + std::to_string(shownWidth) + "x" +
+         std::to_string(shownHeight);
 }
 
 // A full picture is 8 MB and one at a 540 × 960 screen's size 2 MB: only the one shown last is
@@ -465,14 +467,15 @@ PictureRef Background(int index) {
       name, [&] { return DrawBackground(index, kBackgroundWidth, kBackgroundHeight, name); });
 }
 
-PictureRef BackgroundSized(int index, int width, int height) {
+PictureRef BackgroundSized(int index, int width, int height, int shownWidth, int shownHeight) {
   index = Wrap(index);
-  if (width >= kBackgroundWidth || height >= kBackgroundHeight || width <= 0 || height <= 0)
+  if (width >= kBackgroundWidth || height >= kBackgroundHeight || shownWidth <= 0 ||
+      shownHeight <= 0 || width < shownWidth || height < shownHeight)
     return Background(index);
-  const std::string name = SizedName("bg-", index, width, height);
+  const std::string name = SizedName("bg-", index, width, height, shownWidth, shownHeight);
   return Fulls().Get(name, [&] {
-    return PaintSampled(kBackgroundWidth, kBackgroundHeight, width, height, name, true,
-                        Painting(index));
+    return PaintSampled(kBackgroundWidth, kBackgroundHeight, width, height, shownWidth, shownHeight,
+                        name, true, Painting(index));
   });
 }
 
@@ -483,14 +486,16 @@ PictureRef BackgroundThumbnail(int index) {
       name, [&] { return DrawBackground(index, kThumbnailWidth, kThumbnailHeight, name); });
 }
 
-PictureRef BackgroundThumbnailSized(int index, int width, int height) {
+PictureRef BackgroundThumbnailSized(int index, int width, int height, int shownWidth,
+                                    int shownHeight) {
   index = Wrap(index);
-  if (width >= kThumbnailWidth || height >= kThumbnailHeight || width <= 0 || height <= 0)
+  if (width >= kThumbnailWidth || height >= kThumbnailHeight || shownWidth <= 0 ||
+      shownHeight <= 0 || width < shownWidth || height < shownHeight)
     return BackgroundThumbnail(index);
-  const std::string name = SizedName("bg-thumb-", index, width, height);
+  const std::string name = SizedName("bg-thumb-", index, width, height, shownWidth, shownHeight);
   return Thumbnails().Get(name, [&] {
-    return PaintSampled(kThumbnailWidth, kThumbnailHeight, width, height, name, true,
-                        Painting(index));
+    return PaintSampled(kThumbnailWidth, kThumbnailHeight, width, height, shownWidth, shownHeight,
+                        name, true, Painting(index));
   });
 }
 

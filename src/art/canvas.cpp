@@ -264,33 +264,55 @@ engine::PictureRef PaintInBands(int width, int height, std::string name, bool op
   return pic;
 }
 
-engine::PictureRef PaintSampled(int width, int height, int toWidth, int toHeight, std::string name,
-                                bool opaque, const std::function<void(Canvas&)>& paint) {
+namespace {
+// Which of `full` pixels (columns or rows) each of `to` pixels holds, so that a nearest-pixel
+// stretch of the `to` pixels to `shown` takes the same as a stretch of the `full` ones: each
+// stretch takes, for shown pixel i, the pixel at (inc / 2 + i * inc) >> 16 in 16.16 fixed point
+// with inc = (size << 16) / shown. A pixel the stretch passes over repeats its neighbour. The
+// list never decreases.
+std::vector<int> Picks(int full, int to, int shown) {
+  std::vector<int> pick(size_t(to), -1);
+  const uint32_t incFull = (uint32_t(full) << 16) / uint32_t(shown);
+  const uint32_t incTo = (uint32_t(to) << 16) / uint32_t(shown);
+  for (uint32_t i = 0, a = incFull / 2, b = incTo / 2; i < uint32_t(shown);
+       ++i, a += incFull, b += incTo)
+    pick[std::min(size_t(b >> 16), pick.size() - 1)] = std::min(int(a >> 16), full - 1);
+  int last = -1;
+  for (int& p : pick)
+    last = p = p >= 0 ? p : last;
+  const int first = *std::find_if(pick.begin(), pick.end(), [](int p) { return p >= 0; });
+  for (int& p : pick)
+    if (p < 0)
+      p = first;
+  return pick;
+}
+}  // namespace
+
+engine::PictureRef PaintSampled(int width, int height, int toWidth, int toHeight, int shownWidth,
+                                int shownHeight, std::string name, bool opaque,
+                                const std::function<void(Canvas&)>& paint) {
   auto pic = std::make_shared<engine::Picture>();
   pic->name = std::move(name);
   pic->width = toWidth;
   pic->height = toHeight;
   pic->opaque = opaque;
-  if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0)
+  if (width <= 0 || height <= 0 || shownWidth <= 0 || shownHeight <= 0 || toWidth < shownWidth ||
+      toHeight < shownHeight)
     return pic;
   pic->rgba.resize(size_t(toWidth) * toHeight * 4);
-  const uint32_t incX = (uint32_t(width) << 16) / uint32_t(toWidth);
-  const uint32_t incY = (uint32_t(height) << 16) / uint32_t(toHeight);
-  std::vector<int> columns(toWidth);
-  for (uint32_t x = 0, at = incX / 2; x < uint32_t(toWidth); ++x, at += incX)
-    columns[x] = std::min(int(at >> 16), width - 1);
+  const std::vector<int> columns = Picks(width, toWidth, shownWidth);
+  const std::vector<int> rows = Picks(height, toHeight, shownHeight);
   std::vector<uint8_t> band(size_t(width) * kBandRows * 4);
-  uint32_t atY = incY / 2;
   int y = 0;
   for (int top = 0; top < height && y < toHeight; top += kBandRows) {
     const int end = std::min(top + kBandRows, height);
-    if (int(atY >> 16) >= end)
-      continue;
+    if (rows[y] >= end)
+      continue;  // no row of this band is kept
     Canvas cv(width, height, top, kBandRows);
     paint(cv);
     cv.WriteBand(band.data(), opaque);
-    for (; y < toHeight && int(atY >> 16) < end; ++y, atY += incY) {
-      const uint8_t* src = band.data() + size_t(int(atY >> 16) - top) * width * 4;
+    for (; y < toHeight && rows[y] < end; ++y) {
+      const uint8_t* src = band.data() + size_t(rows[y] - top) * width * 4;
       uint8_t* dst = pic->rgba.data() + size_t(y) * toWidth * 4;
       for (int x = 0; x < toWidth; ++x)
         std::memcpy(dst + size_t(x) * 4, src + size_t(columns[x]) * 4, 4);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shown_pixels.h"
 #include "engine/image.h"
 #include "engine/picture.h"
 
@@ -29,15 +30,15 @@ class BackGroundData {
     std::function<engine::PictureRef()> drawThumbnail;
     // The same pictures held at the size in pixels they show at, with the pixels the full ones
     // show there (art::BackgroundSized): a quarter of the memory on a 540 × 960 screen.
-    std::function<engine::PictureRef(int width, int height)> drawSpriteSized;
-    std::function<engine::PictureRef(int width, int height)> drawThumbnailSized;
+    std::function<engine::PictureRef(const ShownPixels&)> drawSpriteSized;
+    std::function<engine::PictureRef(const ShownPixels&)> drawThumbnailSized;
 
     // By the device language.
     const std::string& GetName() const;
     engine::PictureRef Sprite() const;
     engine::PictureRef Thumbnail() const;
-    // The picture for `image` as it shows on screen now (see ShownPixels); the full one when
-    // its size there is not known.
+    // The picture for `image` as it shows on screen now (see ShownPixelsOf); the full one when
+    // its place there is not known.
     engine::PictureRef SpriteFor(const engine::Image& image) const;
     engine::PictureRef ThumbnailFor(const engine::Image& image) const;
   };

@@ -6,14 +6,21 @@
 
 namespace pairpath {
 
-struct PixelSize {
-  int width = 0, height = 0;
+// Where an image shows on screen, in whole pixels.
+struct ShownPixels {
+  int width = 0, height = 0;  // the place it fills, rounded as the screen rounds it
+  // Size and place fall on whole pixels: a picture of this size is drawn pixel for pixel.
+  // Otherwise the screen draws a stretched copy of any picture there, so one to be stretched
+  // is held a pixel larger each way (see art::PaintSampled).
+  bool exact = false;
+
+  int HeldWidth() const { return exact ? width : width + 1; }
+  int HeldHeight() const { return exact ? height : height + 1; }
 };
 
-// The whole pixels an image covers on screen as it stands now: its node's size and world scale at
-// the viewport's pixels per design unit, placed on whole pixels, not turned. None otherwise (no
-// screen yet, a size or place between pixels, a turned or aspect-kept image): a picture painted at
-// the size shown then could not show exactly what the full one shows there.
-std::optional<PixelSize> ShownPixels(const engine::Image& image);
+// The place an image covers on screen as it stands now: its node's size and world scale at the
+// viewport's pixels per design unit. None when there is no screen yet or the image is turned or
+// keeps its picture's aspect; a caller then keeps the full picture.
+std::optional<ShownPixels> ShownPixelsOf(const engine::Image& image);
 
 }  // namespace pairpath

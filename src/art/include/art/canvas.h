@@ -84,13 +84,16 @@ class Canvas {
 // whole); the bands join into exactly the picture painted whole.
 engine::PictureRef PaintInBands(int width, int height, std::string name, bool opaque,
                                 const std::function<void(Canvas&)>& paint, int border = 0);
-// The width × height painting as a toWidth × toHeight picture that keeps one pixel of it per
-// pixel: the one under each pixel's centre, taken in 16.16 fixed point (x from inc / 2 in steps of
-// inc = (width << 16) / toWidth, likewise y), as a nearest-pixel stretch takes it. So the picture
-// shows exactly what the full one stretched to that size shows, at a fraction of its memory.
-// Bands with no sampled row are not painted.
-engine::PictureRef PaintSampled(int width, int height, int toWidth, int toHeight, std::string name,
-                                bool opaque, const std::function<void(Canvas&)>& paint);
+// The width × height painting as a toWidth × toHeight picture that shows, stretched to
+// shownWidth × shownHeight pixels by nearest pixels, exactly what the full painting stretched there
+// shows, at a fraction of its memory. A nearest-pixel stretch takes, for each shown pixel i, the
+// pixel at (inc / 2 + i * inc) >> 16 (16.16 fixed point, inc = (size << 16) / shown), in x and in
+// y. With the picture at the shown size it holds those pixels themselves; one pixel larger, it
+// holds them where the stretch of it to the shown size looks. The picture must be at least the
+// shown size. Bands with no kept row are not painted.
+engine::PictureRef PaintSampled(int width, int height, int toWidth, int toHeight, int shownWidth,
+                                int shownHeight, std::string name, bool opaque,
+                                const std::function<void(Canvas&)>& paint);
 
 // Distance functions.
 Sdf Circle(Vec2 centre, float radius);
