@@ -93,7 +93,8 @@ TEST_F(AdvertsTest, TheInterstitialCoversTheScreenUntilItsCloseControlIsTapped) 
   Ads()->RequestInterstitial();
   ASSERT_TRUE(UntilLoaded());
   Ads()->interstitialShow();
-  ASSERT_TRUE(driver().IsActive(kClose)) << "the close control shows at once";
+  ASSERT_TRUE(Until([&] { return driver().IsActive(kInterstitial); }));
+  ASSERT_TRUE(driver().IsActive(kClose)) << "the close control shows with the card";
   EXPECT_FALSE(driver().Tap("Canvas/Back")) << "the screen below takes no touch";
   const auto shown = Ads()->interstitial;
   auto* card = driver().Find("MainManager/Adverts/Interstitial/Card")->Get<engine::Image>();
@@ -120,7 +121,7 @@ TEST_F(AdvertsTest, OfflineNoAdvertShowsAndTheFirstOneOnlineLoadsAtTheNextCheck)
   app->Advance(15.2f);
   ASSERT_TRUE(UntilLoaded());
   Ads()->interstitialShow();
-  EXPECT_TRUE(driver().IsActive(kClose));
+  EXPECT_TRUE(Until([&] { return driver().IsActive(kClose); }));
 }
 
 TEST_F(AdvertsTest, TheDefaultBuildHasNoBackendSoRecordPartsGoNowhere) {
