@@ -47,6 +47,8 @@ class ShopManager : public engine::Component {
 
  protected:
   void Start() override;
+  void Update(float deltaTime) override;
+  void OnDestroy() override;
 
  private:
   void FirstTicket();
@@ -58,6 +60,10 @@ class ShopManager : public engine::Component {
   bool Leaving() const;
 
   bool leaving_ = false;
+  // What the preview and the purchase panel show, to draw again at a new window size.
+  std::optional<int32_t> previewed_, bought_;
+  int resizeListener_ = 0;
+  bool resized_ = false;
 };
 
 }  // namespace pairpath
