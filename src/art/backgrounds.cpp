@@ -456,6 +456,12 @@ PictureRef DrawBackground(int index, int width, int height, std::string name) {
   return PaintInBands(width, height, std::move(name), true, Painting(index));
 }
 
+PictureRef DrawBackgroundSampled(int index, int paintWidth, int paintHeight, int width, int height,
+                                 int shownWidth, int shownHeight, std::string name) {
+  return PaintSampled(paintWidth, paintHeight, width, height, shownWidth, shownHeight,
+                      std::move(name), true, Painting(index));
+}
+
 int BackgroundCount() {
   return int(kBackgrounds.size());
 }
@@ -494,8 +500,8 @@ PictureRef BackgroundThumbnailSized(int index, int width, int height, int shownW
     return BackgroundThumbnail(index);
   const std::string name = SizedName("bg-thumb-", index, width, height, shownWidth, shownHeight);
   return Thumbnails().Get(name, [&] {
-    return PaintSampled(kThumbnailWidth, kThumbnailHeight, width, height, shownWidth, shownHeight,
-                        name, true, Painting(index));
+    return DrawBackgroundSampled(index, kThumbnailWidth, kThumbnailHeight, width, height,
+                                 shownWidth, shownHeight, name);
   });
 }
 
