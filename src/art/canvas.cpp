@@ -18,11 +18,16 @@ float Dot(Vec2 a, Vec2 b) {
 }  // namespace
 
 namespace {
-// The pixels of the last canvas this thread let go. A full-screen canvas is larger than what the
-// allocator keeps for reuse, so each new one would cost a page fault every 4 KB.
+// The pixels of the last band this thread let go, for the next band of the same picture: a band is
+// larger than what the allocator keeps for reuse, so each new one would cost a page fault every
+// 4 KB. Nothing is kept once the picture is painted (a megabyte per painting thread).
 thread_local std::unique_ptr<float[]> spare;
 thread_local size_t spareCapacity = 0;
-// Only band-sized canvases are kept: a whole larger one would stay for the thread's life.
+
+void ReleaseSpare() {
+  spare.reset();
+  spareCapacity = 0;
+}
 constexpr int kBandRows = 64;
 constexpr size_t kSpareLimit = size_t(1080) * kBandRows * 4;  // floats: a full-width band
 
@@ -69,7 +74,7 @@ Canvas::Canvas(int width, int height, int firstRow, int rows)
 }
 
 Canvas::~Canvas() {
-  if (capacity_ > spareCapacity && capacity_ <= kSpareLimit) {
+  if (rows_ < h_ && capacity_ > spareCapacity && capacity_ <= kSpareLimit) {
     spare = std::move(px_);
     spareCapacity = capacity_;
   }
@@ -261,6 +266,7 @@ engine::PictureRef PaintInBands(int width, int height, std::string name, bool op
     paint(cv);
     cv.WriteRows(pic->rgba, opaque);
   }
+  ReleaseSpare();
   return pic;
 }
 
@@ -318,6 +324,7 @@ engine::PictureRef PaintSampled(int width, int height, int toWidth, int toHeight
         std::memcpy(dst + size_t(x) * 4, src + size_t(columns[x]) * 4, 4);
     }
   }
+  ReleaseSpare();
   return pic;
 }
 
