@@ -166,6 +166,22 @@ void ShopManager::Preview(const BackGroundData::Data& data) {
     previewImage->picture = data.SpriteFor(*previewImage);
 }
 
+void ShopManager::ClosePreview() {
+  previewed_.reset();
+  if (previewImage)
+    previewImage->picture = nullptr;
+  if (previewObject)
+    previewObject->SetActive(false);
+}
+
+void ShopManager::ClosePurchase() {
+  bought_.reset();
+  if (buyEndImage)
+    buyEndImage->picture = nullptr;
+  if (buyEndObject)
+    buyEndObject->SetActive(false);
+}
+
 void ShopManager::StageTypeSelect() {
   // A second press while the screen fades out would send the record twice.
   if (Leaving() || !MainManager::instance)

@@ -39,6 +39,10 @@ class ShopManager : public engine::Component {
   void Buy(const BackGroundData::Data& data);
   void Select(const BackGroundData::Data& data);
   void Preview(const BackGroundData::Data& data);
+  // Hide the preview or the purchase panel and let go of its picture (2 MB on a 540 × 960
+  // screen).
+  void ClosePreview();
+  void ClosePurchase();
   // The back button.
   void StageTypeSelect();
 
