@@ -27,7 +27,7 @@ void BM_AllFaces(benchmark::State& state) {
 }
 BENCHMARK(BM_AllFaces)->Unit(benchmark::kMillisecond);
 
-// The game screen's two largest pictures, kept for the run because painting them is slow.
+// The game screen's two largest pictures: painted on a worker for each game screen.
 void BM_GameScreenPicture(benchmark::State& state) {
   const bool banner = state.range(0) == 0;
   state.SetLabel(banner ? "clear banner" : "reward rays");

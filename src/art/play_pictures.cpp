@@ -117,8 +117,9 @@ PictureRef DrawClearBanner() {
 }
 
 PictureRef ClearBanner() {
-  // Kept for the run (1.4 MB): painting it takes about 20 ms, too long for each game screen.
-  return Cached("clear-banner", DrawClearBanner);
+  // Held only while a screen holds it (1.4 MB); the game screen paints it on a worker.
+  static HeldPictures held(0);
+  return held.Get("clear-banner", DrawClearBanner);
 }
 
 PictureRef TicketPicture() {
@@ -153,7 +154,8 @@ PictureRef DrawRewardRays() {
 }
 
 PictureRef RewardRays() {
-  return Cached("reward-rays", DrawRewardRays);  // 0.9 MB, about 14 ms to paint
+  static HeldPictures held(0);  // as the clear banner: 0.9 MB
+  return held.Get("reward-rays", DrawRewardRays);
 }
 
 PictureRef PanelFrame() {
