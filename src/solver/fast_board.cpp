@@ -72,7 +72,6 @@ const GameUtil& FastBoard::Unsupported() {
 FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g.Size().x) {
   rowBits_ = (uint64_t{1} << width_) - 1;
   columnBits_ = (uint64_t{1} << height_) - 1;
-  spans_.resize(g.Cells().size());
   cells_.resize(g.Cells().size());
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
@@ -217,41 +216,27 @@ inline bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
 
 namespace {
 
-// The run of empty cells around bit i of an occupancy word: the run's bits (i's own bit
-// included, within all), and the first filled bits past i upwards and downwards (0 at the
-// edge).
-struct Run {
-  uint64_t run, after, before;
-};
-inline Run RunAround(uint64_t word, int i, uint64_t all) {
+// The run of empty cells around bit i of an occupancy word: the run's bits, i's own bit
+// included, within all.
+inline uint64_t RunAround(uint64_t word, int i, uint64_t all) {
   const uint64_t above = word & ~((uint64_t{2} << i) - 1);
   const uint64_t below = word & ((uint64_t{1} << i) - 1);
   // One past the highest filled bit below i, 0 when there is none.
   const int start = 64 - std::countl_zero(below);
-  Run r;
-  r.after = above & (0 - above);
-  r.before = (uint64_t{1} << start) >> 1;
-  // after - 1 is every bit below after, and every bit when there is none.
-  r.run = (r.after - 1) & all & ~((uint64_t{1} << start) - 1);
-  return r;
+  // (lowest filled bit above) - 1 is every bit below it, and every bit when there is none.
+  return ((above & (0 - above)) - 1) & all & ~((uint64_t{1} << start) - 1);
+}
+
+// Whether bit b is the first filled bit on either side of a run: the run's neighbours are the
+// only filled cells it touches.
+inline bool NextToRun(uint64_t run, uint64_t b) {
+  return ((run << 1) | (run >> 1)) & b;
 }
 
 }  // namespace
 
 inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
-  const Run h = RunAround(rows_[p.y], p.x, rowBits_);
-  const Run v = RunAround(cols_[p.x], p.y, columnBits_);
-  return {p, h.run, v.run, h.after, h.before, v.after, v.before};
-}
-
-inline const FastBoard::Span& FastBoard::KeptSpanOf(Posi p) const {
-  KeptSpan& kept = spans_[Index(p)];
-  if (kept.row != rows_[p.y] || kept.column != cols_[p.x]) {
-    kept.row = rows_[p.y];
-    kept.column = cols_[p.x];
-    kept.span = SpanOf(p);
-  }
-  return kept.span;
+  return {p, RunAround(rows_[p.y], p.x, rowBits_), RunAround(cols_[p.x], p.y, columnBits_)};
 }
 
 // IsErase's scans reduced to their yes or no, on all columns (rows) of the scan at once. A
@@ -264,9 +249,9 @@ inline bool FastBoard::CanJoin(const Span& sa, const Span& sb, int type) const {
   const Posi b = sb.p;
   const uint64_t bx = uint64_t{1} << b.x;
   const uint64_t by = uint64_t{1} << b.y;
-  if (a.y == b.y && (sa.right == bx || sa.left == bx))
+  if (a.y == b.y && NextToRun(sa.row, bx))
     return true;
-  if (a.x == b.x && (sa.down == by || sa.up == by))
+  if (a.x == b.x && NextToRun(sa.column, by))
     return true;
   if (sa.Enclosed() || sb.Enclosed())
     return false;
@@ -326,74 +311,70 @@ int32_t FastBoard::MaxPairs() const {
   return n;
 }
 
-int32_t FastBoard::Pairs(Pair* out) const {
-  int32_t n = 0;
-  const Span* spans[kMaxPerKind];
-  // Kinds in increasing order, only those with a pair left.
-  for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
-    const int k = std::countr_zero(kinds);
-    const KindList& list = lists_[k];
-    for (int i = 0; i < list.count; ++i)
-      spans[i] = &KeptSpanOf(list.cells[i]);
-    for (int i = 0; i < list.count; ++i) {
-      for (int j = i + 1; j < list.count; ++j) {
-        if (CanJoin(*spans[i], *spans[j], k))
-          out[n++] = {spans[i]->p, spans[j]->p};
-      }
+inline bool FastBoard::ListKind(int kind, bool stopShared, Pair* out, int32_t& n) const {
+  const KindList& list = lists_[kind];
+  Span spans[kMaxPerKind];
+  for (int i = 0; i < list.count; ++i)
+    spans[i] = SpanOf(list.cells[i]);
+  uint64_t paired = 0;  // bit i: tile i is in a pair already
+  for (int i = 0; i < list.count; ++i) {
+    for (int j = i + 1; j < list.count; ++j) {
+      if (!CanJoin(spans[i], spans[j], kind))
+        continue;
+      out[n++] = {spans[i].p, spans[j].p};
+      const uint64_t both = (uint64_t{1} << i) | (uint64_t{1} << j);
+      if (stopShared && (paired & both) != 0)
+        return true;
+      paired |= both;
     }
   }
+  return false;
+}
+
+int32_t FastBoard::Pairs(Pair* out) const {
+  int32_t n = 0;
+  // Kinds in increasing order, only those with a pair left.
+  for (uint64_t kinds = twoKinds_ | largerKinds_; kinds != 0; kinds &= kinds - 1)
+    ListKind(std::countr_zero(kinds), false, out, n);
   return n;
 }
 
 int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const {
   // Kinds of two tiles first: they give the forced pairs.
   int32_t nf = 0;
-  uint64_t larger = 0;
   uint64_t joined = 0;  // kinds of two tiles whose pair joins
-  for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
+  for (uint64_t kinds = twoKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
     const KindList& list = lists_[k];
-    if (list.count != 2) {
-      larger |= uint64_t{1} << k;
-      continue;
-    }
-    if (CanJoin(KeptSpanOf(list.cells[0]), KeptSpanOf(list.cells[1]), k)) {
+    if (CanJoin(SpanOf(list.cells[0]), SpanOf(list.cells[1]), k)) {
       forced[nf++] = {list.cells[0], list.cells[1]};
       joined |= uint64_t{1} << k;
     }
   }
   forcedCount = nf;
   // Then the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs of
-  // one of these.
+  // one of these, and with forced pairs that ends the listing.
+  const bool stopShared = nf > 0;
+  if (stopShared && (largerKinds_ >> sharedKind_ & 1)) {
+    int32_t unused = 0;
+    if (ListKind(sharedKind_, true, larger_.data(), unused))
+      return -1;
+  }
   int32_t ends[GameUtil::TypeLength + 1];
   int32_t nl = 0;
-  const Span* spans[kMaxPerKind];
-  for (uint64_t kinds = larger; kinds != 0; kinds &= kinds - 1) {
+  for (uint64_t kinds = largerKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
-    const KindList& list = lists_[k];
-    for (int i = 0; i < list.count; ++i)
-      spans[i] = &KeptSpanOf(list.cells[i]);
-    uint64_t paired = 0;  // bit i: tile i is in a pair already
-    bool shared = false;
-    for (int i = 0; i < list.count; ++i) {
-      for (int j = i + 1; j < list.count; ++j) {
-        if (!CanJoin(*spans[i], *spans[j], k))
-          continue;
-        larger_[nl++] = {spans[i]->p, spans[j]->p};
-        const uint64_t both = (uint64_t{1} << i) | (uint64_t{1} << j);
-        shared = shared || (paired & both) != 0;
-        paired |= both;
-      }
-    }
-    if (shared && nf > 0)
+    if (ListKind(k, stopShared, larger_.data(), nl)) {
+      sharedKind_ = k;
       return -1;
+    }
     ends[k] = nl;
   }
   // The whole listing in kind order.
   int32_t n = 0;
   int32_t from = 0;
   int32_t forcedAt = 0;
-  for (uint64_t kinds = joined | larger; kinds != 0; kinds &= kinds - 1) {
+  for (uint64_t kinds = joined | largerKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
     if (joined >> k & 1) {
       out[n++] = forced[forcedAt++];
@@ -409,10 +390,10 @@ EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
   EraseSearchResult r;
   const Posi a = pair.a;
   const Posi b = pair.b;
-  // A straight run needs no scan; walled-in tiles have no other path.
-  const Span& sa = KeptSpanOf(a);
-  if ((a.y == b.y && (sa.right == (uint64_t{1} << b.x) || sa.left == (uint64_t{1} << b.x))) ||
-      (a.x == b.x && (sa.down == (uint64_t{1} << b.y) || sa.up == (uint64_t{1} << b.y)))) {
+  // A straight run needs no scan.
+  const Span sa = SpanOf(a);
+  if ((a.y == b.y && NextToRun(sa.row, uint64_t{1} << b.x)) ||
+      (a.x == b.x && NextToRun(sa.column, uint64_t{1} << b.y))) {
     SetResult(r, a, b);
     return r;
   }
@@ -421,10 +402,10 @@ EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
 }
 
 void FastBoard::UpdatePairKind(int kind) {
-  if (lists_[kind].count >= 2)
-    pairKinds_ |= uint64_t{1} << kind;
-  else
-    pairKinds_ &= ~(uint64_t{1} << kind);
+  const uint64_t bit = uint64_t{1} << kind;
+  const int count = lists_[kind].count;
+  twoKinds_ = count == 2 ? twoKinds_ | bit : twoKinds_ & ~bit;
+  largerKinds_ = count > 2 ? largerKinds_ | bit : largerKinds_ & ~bit;
 }
 
 int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
@@ -443,26 +424,17 @@ int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
 }
 
 void FastBoard::Clear(Posi p) {
-  const int i = Index(p);
-  if (cells_[i] > 0)
-    --tiles_;
-  cells_[i] = GameUtil::Empty;
+  cells_[Index(p)] = GameUtil::Empty;
   rows_[p.y] &= ~(uint64_t{1} << p.x);
   cols_[p.x] &= ~(uint64_t{1} << p.y);
   filled_ &= ~(uint64_t{1} << InteriorBit(p));
-  --able_;
 }
 
 void FastBoard::Fill(Posi p, int value) {
-  const int i = Index(p);
-  if (cells_[i] > 0)
-    --tiles_;
-  cells_[i] = static_cast<int8_t>(value);
-  ++tiles_;
+  cells_[Index(p)] = static_cast<int8_t>(value);
   rows_[p.y] |= uint64_t{1} << p.x;
   cols_[p.x] |= uint64_t{1} << p.y;
   filled_ |= uint64_t{1} << InteriorBit(p);
-  ++able_;
 }
 
 int FastBoard::ListIndex(const KindList& list, Posi p) {
@@ -492,22 +464,26 @@ void FastBoard::EraseMain(const EraseSearchResult& e) {
   Erase(e);
 }
 
-void FastBoard::RemoveFromList(KindList& list, Posi p) {
-  int at = 0;
-  while (!(list.cells[at] == p))
-    ++at;
-  for (int j = at + 1; j < list.count; ++j)
-    list.cells[j - 1] = list.cells[j];
-  --list.count;
+void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
+  const uint64_t wa = std::bit_cast<uint64_t>(a);
+  const uint64_t wb = std::bit_cast<uint64_t>(b);
+  int kept = 0;
+  for (int i = 0; i < list.count; ++i) {
+    const uint64_t w = std::bit_cast<uint64_t>(list.cells[i]);
+    list.cells[kept] = list.cells[i];
+    kept += w != wa && w != wb;
+  }
+  list.count = static_cast<uint8_t>(kept);
 }
 
+// Erased pairs are always two listed tiles of one kind in the play area (see the header).
 void FastBoard::Erase(const EraseSearchResult& e) {
   const int kind = cells_[Index(e.origin)];
   Clear(e.origin);
   Clear(e.target);
-  KindList& list = lists_[kind];
-  RemoveFromList(list, e.origin);
-  RemoveFromList(list, e.target);
+  tiles_ -= 2;
+  able_ -= 2;
+  RemovePair(lists_[kind], e.origin, e.target);
   UpdatePairKind(kind);
   log_.push_back({static_cast<int8_t>(kind), e});
 }
@@ -516,6 +492,8 @@ void FastBoard::Undo() {
   const Record& last = log_.back();
   Fill(last.result.origin, last.kind);
   Fill(last.result.target, last.kind);
+  tiles_ += 2;
+  able_ += 2;
   KindList& list = lists_[last.kind];
   list.cells[list.count++] = last.result.origin;
   list.cells[list.count++] = last.result.target;
@@ -525,14 +503,9 @@ void FastBoard::Undo() {
 
 void FastBoard::MoveToEnd(const Pair& pair) {
   KindList& list = lists_[cells_[Index(pair.a)]];
-  int kept = 0;
-  for (int i = 0; i < list.count; ++i) {
-    const Posi p = list.cells[i];
-    if (!(p == pair.a) && !(p == pair.b))
-      list.cells[kept++] = p;
-  }
-  list.cells[kept++] = pair.a;
-  list.cells[kept] = pair.b;
+  RemovePair(list, pair.a, pair.b);
+  list.cells[list.count++] = pair.a;
+  list.cells[list.count++] = pair.b;
 }
 
 void FastBoard::WriteBack(GameUtil& g) const {

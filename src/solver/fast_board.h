@@ -167,27 +167,22 @@ class FastBoard {
 
   [[gnu::always_inline]] inline bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
                                              int type, EraseSearchResult& out) const;
-  // A tile's runs of empty cells as bit masks: along its row (bits are columns) and its
-  // column (bits are rows), the tile's own bit included; and the first filled cell past it
-  // in each direction as a one-bit mask (0 at the edge).
+  // A tile's runs of empty cells as bit masks: along its row (bits are columns) and along its
+  // column (bits are rows), the tile's own bit included. Worked out afresh for each listing:
+  // the erasures between two listings change most tiles' rows or columns.
   struct Span {
     Posi p;
     uint64_t row, column;
-    uint64_t right, left, down, up;
     bool Enclosed() const { return row == (uint64_t{1} << p.x) && column == (uint64_t{1} << p.y); }
   };
   [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
-  // A tile's span, kept with the occupancy words it was taken from: most rows and columns
-  // are the same from one listing to the next (an undo restores them exactly).
-  struct KeptSpan {
-    uint64_t row = ~uint64_t{0};  // no real occupancy word sets bit 63
-    uint64_t column = ~uint64_t{0};
-    Span span;
-  };
-  [[gnu::always_inline]] inline const Span& KeptSpanOf(Posi p) const;
   // Whether IsErase gives a result, without working out the path.
   [[gnu::always_inline]] inline bool CanJoin(const Span& a, const Span& b, int type) const;
-  void RemoveFromList(KindList& list, Posi p);
+  // Lists the joined pairs of a kind of three tiles or more to out in list order; with
+  // stopShared, stops with true at the first pair that shares a tile with an earlier one.
+  [[gnu::always_inline]] inline bool ListKind(int kind, bool stopShared, Pair* out,
+                                              int32_t& n) const;
+  void RemovePair(KindList& list, Posi a, Posi b);
   void UpdatePairKind(int kind);
   void Clear(Posi p);
   void Fill(Posi p, int value);
@@ -206,11 +201,14 @@ class FastBoard {
   size_t emptyListSize_ = 0;
   std::array<KindList, GameUtil::TypeLength + 1> lists_{};
   std::array<Posi, 64> pool_;  // the kind lists' cells
-  uint64_t pairKinds_ = 0;     // bit k: kind k has at least two tiles listed
-  static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of pairKinds_");
+  uint64_t twoKinds_ = 0;      // bit k: kind k has exactly two tiles listed
+  uint64_t largerKinds_ = 0;   // bit k: kind k has three tiles or more listed
+  static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of the kind sets");
   std::vector<Record> log_;
-  mutable std::vector<KeptSpan> spans_;  // by cell index
-  mutable std::vector<Pair> larger_;     // ListForNode's pairs of kinds with three tiles or more
+  mutable std::vector<Pair> larger_;  // ListForNode's pairs of kinds with three tiles or more
+  // The kind whose tiles stood in two pairs at the latest listing that stopped early: most
+  // likely so again at the next one, so it is asked first.
+  mutable int sharedKind_ = 0;
 };
 
 }  // namespace pairpath::detail
