@@ -221,8 +221,9 @@ namespace {
 inline uint64_t RunAround(uint64_t word, int i, uint64_t all) {
   const uint64_t above = word & ~((uint64_t{2} << i) - 1);
   const uint64_t below = word & ((uint64_t{1} << i) - 1);
-  // One past the highest filled bit below i, 0 when there is none.
-  const int start = 64 - std::countl_zero(below);
+  // One past the highest filled bit below i, 0 when there is none; the set low bit spares the
+  // zero test (below has no bit 63: sides are at most 32).
+  const int start = 63 - std::countl_zero((below << 1) | 1);
   // (lowest filled bit above) - 1 is every bit below it, and every bit when there is none.
   return ((above & (0 - above)) - 1) & all & ~((uint64_t{1} << start) - 1);
 }
@@ -236,7 +237,7 @@ inline bool NextToRun(uint64_t run, uint64_t b) {
 }  // namespace
 
 inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
-  return {p, RunAround(rows_[p.y], p.x, rowBits_), RunAround(cols_[p.x], p.y, columnBits_)};
+  return {p.y, p.x, RunAround(rows_[p.y], p.x, rowBits_), RunAround(cols_[p.x], p.y, columnBits_)};
 }
 
 // IsErase's scans reduced to their yes or no, on all columns (rows) of the scan at once. A
@@ -245,8 +246,8 @@ inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
 // is empty too and the first filled cell past it is not of the pair's kind (two bends; the
 // kind-blocking of the middle leg) or there is none.
 inline bool FastBoard::CanJoin(const Span& sa, const Span& sb, int type) const {
-  const Posi a = sa.p;
-  const Posi b = sb.p;
+  const Posi a = sa.p();
+  const Posi b = sb.p();
   const uint64_t bx = uint64_t{1} << b.x;
   const uint64_t by = uint64_t{1} << b.y;
   if (a.y == b.y && NextToRun(sa.row, bx))
@@ -321,7 +322,7 @@ inline bool FastBoard::ListKind(int kind, bool stopShared, Pair* out, int32_t& n
     for (int j = i + 1; j < list.count; ++j) {
       if (!CanJoin(spans[i], spans[j], kind))
         continue;
-      out[n++] = {spans[i].p, spans[j].p};
+      out[n++] = {spans[i].p(), spans[j].p()};
       const uint64_t both = (uint64_t{1} << i) | (uint64_t{1} << j);
       if (stopShared && (paired & both) != 0)
         return true;

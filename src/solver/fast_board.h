@@ -170,10 +170,12 @@ class FastBoard {
   // A tile's runs of empty cells as bit masks: along its row (bits are columns) and along its
   // column (bits are rows), the tile's own bit included. Worked out afresh for each listing:
   // the erasures between two listings change most tiles' rows or columns.
+  // Left unset when declared: a listing fills only as many as the kind has tiles.
   struct Span {
-    Posi p;
+    int32_t y, x;
     uint64_t row, column;
-    bool Enclosed() const { return row == (uint64_t{1} << p.x) && column == (uint64_t{1} << p.y); }
+    Posi p() const { return Posi(y, x); }
+    bool Enclosed() const { return row == (uint64_t{1} << x) && column == (uint64_t{1} << y); }
   };
   [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
   // Whether IsErase gives a result, without working out the path.
