@@ -103,117 +103,6 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
   larger_.resize(static_cast<size_t>(MaxPairs()) + 1);
 }
 
-inline FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
-  Reach r;
-  const uint64_t row = rows_[y];
-  const uint64_t col = cols_[x];
-  const uint64_t right = row >> (x + 1);
-  r.right = right ? x + std::countr_zero(right) : width_ - 1;
-  const uint64_t left = row & ((uint64_t{1} << x) - 1);
-  r.left = left ? 64 - std::countl_zero(left) : 0;
-  const uint64_t down = col >> (y + 1);
-  r.down = down ? y + std::countr_zero(down) : height_ - 1;
-  const uint64_t up = col & ((uint64_t{1} << y) - 1);
-  r.up = up ? 64 - std::countl_zero(up) : 0;
-  return r;
-}
-
-// The connection rule. A tile's reach along an axis is its run of empty cells: a walk that
-// meets a tile of the kind other than the partner stops one short, just as at any wall. So the
-// straight runs are "the partner is the first filled cell", and the column (row) scans only
-// visit the columns (rows) inside both reaches, in the same order as the full scan.
-inline bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int type,
-                               EraseSearchResult& out) const {
-  // Both ends hold `type`: the mirror's kind lists are checked against the cells when it is
-  // built, and erasing or undoing keeps them so.
-  if (a.y == b.y && (b.x == ra.right + 1 || b.x == ra.left - 1)) {
-    SetResult(out, a, b);
-    return true;
-  }
-  if (a.x == b.x && (b.y == ra.down + 1 || b.y == ra.up - 1)) {
-    SetResult(out, a, b);
-    return true;
-  }
-  // Any bent path leaves a and enters b through an empty neighbour.
-  if (ra.Enclosed(a) || rb.Enclosed(b))
-    return false;
-
-  bool met = false;
-  bool haveBest = false;
-  int bestLength = 999;
-  // Returns true when a one-bend path was found (it wins at once).
-  auto column = [&](int x) {
-    const int d = b.y < a.y ? kUp : kDown;
-    const int n =
-        d == kUp ? WallCheck<kUp>(a.y, x, type, met) : WallCheck<kDown>(a.y, x, type, met);
-    if (met) {
-      if (x == b.x && (d == kUp ? a.y - n : a.y + n) == b.y) {
-        SetResult(out, a, b, Posi(a.y, x));
-        return true;
-      }
-      return false;
-    }
-    const int dy = std::abs(a.y - b.y);
-    if (n >= dy) {
-      const int length = std::abs(a.x - x) + dy + std::abs(x - b.x);
-      if (length < bestLength) {
-        SetResult(out, a, b, Posi(a.y, x), Posi(b.y, x));
-        bestLength = length;
-        haveBest = true;
-      }
-    }
-    return false;
-  };
-  auto row = [&](int y) {
-    const int d = b.x < a.x ? kLeft : kRight;
-    const int n =
-        d == kLeft ? WallCheck<kLeft>(y, a.x, type, met) : WallCheck<kRight>(y, a.x, type, met);
-    if (met) {
-      if (y == b.y && (d == kLeft ? a.x - n : a.x + n) == b.x) {
-        SetResult(out, a, b, Posi(y, a.x));
-        return true;
-      }
-      return false;
-    }
-    const int dx = std::abs(a.x - b.x);
-    if (n >= dx) {
-      const int length = std::abs(a.y - y) + dx + std::abs(y - b.y);
-      if (length < bestLength) {
-        SetResult(out, a, b, Posi(y, a.x), Posi(y, b.x));
-        bestLength = length;
-        haveBest = true;
-      }
-    }
-    return false;
-  };
-
-  if (a.y != b.y) {
-    const int lo = std::max(ra.left, rb.left);
-    const int hi = std::min(ra.right, rb.right);
-    for (int x = std::min(a.x, hi); x >= lo; --x) {
-      if (column(x))
-        return true;
-    }
-    for (int x = std::max(a.x + 1, lo); x <= hi; ++x) {
-      if (column(x))
-        return true;
-    }
-  }
-  if (a.x != b.x) {
-    const int lo = std::max(ra.up, rb.up);
-    const int hi = std::min(ra.down, rb.down);
-    for (int y = std::min(a.y, hi); y >= lo; --y) {
-      if (row(y))
-        return true;
-    }
-    for (int y = std::max(a.y + 1, lo); y <= hi; ++y) {
-      if (row(y))
-        return true;
-    }
-  }
-  return haveBest;
-}
-
 namespace {
 
 // The run of empty cells around bit i of an occupancy word: the run's bits, i's own bit
@@ -240,7 +129,7 @@ inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
   return {p.y, p.x, RunAround(rows_[p.y], p.x, rowBits_), RunAround(cols_[p.x], p.y, columnBits_)};
 }
 
-// IsErase's scans reduced to their yes or no, on all columns (rows) of the scan at once. A
+// The connection rule reduced to its yes or no, on all columns (rows) of its scan at once. A
 // column x inside both row runs carries a path when the cells of column x strictly between
 // the two rows are empty and then either x is b's column (one bend), or the cell on b's row
 // is empty too and the first filled cell past it is not of the pair's kind (two bends; the
@@ -387,18 +276,102 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) co
   return n;
 }
 
+// Among the two-bend middle legs in `legs` (bits are columns for legs down a column, rows for
+// legs along a row), the one the connection rule's scan settles on: it walks from the origin's
+// line down to the lowest, then from just past it up to the highest, keeping the first of the
+// shortest. Below the origin's line the length only shrinks towards it, above only grows away,
+// so the candidates are the nearest valid leg on each side. from and to are the origin's and
+// the target's lines across the legs; valid(i) tells whether leg i is not kind-blocked.
+template <typename Valid>
+inline int ChooseLeg(uint64_t legs, int from, int to, Valid valid, int& length) {
+  const uint64_t upTo = (uint64_t{2} << from) - 1;
+  int below = -1;
+  for (uint64_t m = legs & upTo; m != 0;) {
+    const int i = 63 - std::countl_zero(m);
+    if (valid(i)) {
+      below = i;
+      break;
+    }
+    m &= ~(uint64_t{1} << i);
+  }
+  int above = -1;
+  for (uint64_t m = legs & ~upTo; m != 0; m &= m - 1) {
+    if (valid(std::countr_zero(m))) {
+      above = std::countr_zero(m);
+      break;
+    }
+  }
+  const auto lengthOf = [&](int i) { return std::abs(from - i) + std::abs(i - to); };
+  if (below >= 0 && (above < 0 || lengthOf(below) <= lengthOf(above))) {
+    length = lengthOf(below);
+    return below;
+  }
+  length = above >= 0 ? lengthOf(above) : 0;
+  return above;
+}
+
+// The path the connection rule's column and row scans find, from the masks CanJoin works with:
+// a one-bend path wins at once (down a column first), then the shortest two-bend path, the
+// column scan's on a tie.
 EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
   EraseSearchResult r;
   const Posi a = pair.a;
   const Posi b = pair.b;
-  // A straight run needs no scan.
+  const int type = cells_[Index(a)];
   const Span sa = SpanOf(a);
-  if ((a.y == b.y && NextToRun(sa.row, uint64_t{1} << b.x)) ||
-      (a.x == b.x && NextToRun(sa.column, uint64_t{1} << b.y))) {
+  const Span sb = SpanOf(b);
+  const uint64_t bx = uint64_t{1} << b.x;
+  const uint64_t by = uint64_t{1} << b.y;
+  if ((a.y == b.y && NextToRun(sa.row, bx)) || (a.x == b.x && NextToRun(sa.column, by))) {
     SetResult(r, a, b);
     return r;
   }
-  IsErase(a, ReachOf(a.y, a.x), b, ReachOf(b.y, b.x), cells_[Index(a)], r);
+  uint64_t columns = 0;  // legs down a column, through cells that are all empty
+  if (a.y != b.y) {
+    uint64_t open = sa.row & sb.row;
+    for (int y = std::min(a.y, b.y) + 1; y < std::max(a.y, b.y); ++y)
+      open &= ~rows_[y];
+    if (open & bx) {
+      SetResult(r, a, b, Posi(a.y, b.x));
+      return r;
+    }
+    columns = open & ~rows_[b.y];
+  }
+  uint64_t rows = 0;  // legs along a row
+  if (a.x != b.x) {
+    uint64_t open = sa.column & sb.column;
+    for (int x = std::min(a.x, b.x) + 1; x < std::max(a.x, b.x); ++x)
+      open &= ~cols_[x];
+    if (open & by) {
+      SetResult(r, a, b, Posi(b.y, a.x));
+      return r;
+    }
+    rows = open & ~cols_[b.x];
+  }
+  // A leg is kind-blocked when the first filled cell past the target's line is of the kind.
+  const bool down = b.y > a.y;
+  const uint64_t pastRow = down ? ~((uint64_t{2} << b.y) - 1) : (uint64_t{1} << b.y) - 1;
+  const auto columnValid = [&](int x) {
+    const uint64_t m = cols_[x] & pastRow;
+    return m == 0 ||
+           cells_[Index(down ? std::countr_zero(m) : 63 - std::countl_zero(m), x)] != type;
+  };
+  const bool right = b.x > a.x;
+  const uint64_t pastColumn = right ? ~((uint64_t{2} << b.x) - 1) : (uint64_t{1} << b.x) - 1;
+  const auto rowValid = [&](int y) {
+    const uint64_t m = rows_[y] & pastColumn;
+    return m == 0 ||
+           cells_[Index(y, right ? std::countr_zero(m) : 63 - std::countl_zero(m))] != type;
+  };
+  int columnLength = 0;
+  const int x = columns ? ChooseLeg(columns, a.x, b.x, columnValid, columnLength) : -1;
+  int rowLength = 0;
+  const int y = rows ? ChooseLeg(rows, a.y, b.y, rowValid, rowLength) : -1;
+  // The legs' own lengths: the middle leg spans the rows (columns) between the two tiles.
+  if (y >= 0 && (x < 0 || rowLength + std::abs(a.x - b.x) < columnLength + std::abs(a.y - b.y)))
+    SetResult(r, a, b, Posi(y, a.x), Posi(y, b.x));
+  else if (x >= 0)
+    SetResult(r, a, b, Posi(a.y, x), Posi(b.y, x));
   return r;
 }
 

@@ -102,71 +102,6 @@ class FastBoard {
   int Index(Posi p) const { return p.y * width_ + p.x; }
   int Index(int y, int x) const { return y * width_ + x; }
 
-  static constexpr int kDown = 0;   // row + 1
-  static constexpr int kRight = 1;  // column + 1
-  static constexpr int kUp = 2;     // row - 1
-  static constexpr int kLeft = 3;   // column - 1
-
-  // Empty cells walked from (y, x) in direction D before the first filled cell or the edge;
-  // met tells whether that cell holds type (then the count includes it).
-  template <int D>
-  int WallCheck(int y, int x, int type, bool& met) const {
-    int gap = 0;
-    int q = 0;
-    if constexpr (D == kDown) {
-      const uint64_t m = cols_[x] >> (y + 1);
-      if (m == 0) {
-        met = false;
-        return height_ - 1 - y;
-      }
-      gap = std::countr_zero(m);
-      q = Index(y + 1 + gap, x);
-    } else if constexpr (D == kUp) {
-      const uint64_t m = cols_[x] & ((uint64_t{1} << y) - 1);
-      if (m == 0) {
-        met = false;
-        return y;
-      }
-      const int at = 63 - std::countl_zero(m);
-      gap = y - 1 - at;
-      q = Index(at, x);
-    } else if constexpr (D == kRight) {
-      const uint64_t m = rows_[y] >> (x + 1);
-      if (m == 0) {
-        met = false;
-        return width_ - 1 - x;
-      }
-      gap = std::countr_zero(m);
-      q = Index(y, x + 1 + gap);
-    } else {
-      const uint64_t m = rows_[y] & ((uint64_t{1} << x) - 1);
-      if (m == 0) {
-        met = false;
-        return x;
-      }
-      const int at = 63 - std::countl_zero(m);
-      gap = x - 1 - at;
-      q = Index(y, at);
-    }
-    met = cells_[q] == type;
-    return met ? gap + 1 : gap;
-  }
-  // The run of empty cells through a cell along its row (left..right) and column (up..down),
-  // the cell itself included.
-  struct Reach {
-    int left, right, up, down;
-    bool Enclosed(Posi p) const { return left == p.x && right == p.x && up == p.y && down == p.y; }
-  };
-  [[gnu::always_inline]] inline Reach ReachOf(int y, int x) const;
-  // Whether a play-area cell has an empty neighbour (play-area cells have all four).
-  bool IsOpen(Posi p) const {
-    constexpr uint64_t kBoth = 0b101;
-    return ((rows_[p.y] >> (p.x - 1)) & kBoth) != kBoth ||
-           ((cols_[p.x] >> (p.y - 1)) & kBoth) != kBoth;
-  }
-
-  [[gnu::always_inline]] inline bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
-                                             int type, EraseSearchResult& out) const;
   // A tile's runs of empty cells as bit masks: along its row (bits are columns) and along its
   // column (bits are rows), the tile's own bit included. Worked out afresh for each listing:
   // the erasures between two listings change most tiles' rows or columns.
@@ -178,7 +113,7 @@ class FastBoard {
     bool Enclosed() const { return row == (uint64_t{1} << x) && column == (uint64_t{1} << y); }
   };
   [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
-  // Whether IsErase gives a result, without working out the path.
+  // Whether the connection rule joins the pair, without working out the path.
   [[gnu::always_inline]] inline bool CanJoin(const Span& a, const Span& b, int type) const;
   // Lists the joined pairs of a kind of three tiles or more to out in list order; with
   // stopShared, stops with true at the first pair that shares a tile with an earlier one.

@@ -1,5 +1,6 @@
 // The solver's board mirror refuses a bad erase before it changes anything.
 #include <gtest/gtest.h>
+#include <random>
 
 #include "fast_board.h"
 #include "test_boards.h"
@@ -49,29 +50,33 @@ TEST(FastBoard, RefusedEraseLeavesTheMirrorUnchanged) {
 }
 
 // The mirror's pair list and paths against the board model's own, on part-played boards of
-// every grid size (kind lists out of row-major order included).
+// every grid size (kind lists out of row-major order included), and on every position after
+// them down to the end of a random play, where the open space gives the bent paths, their ties
+// and the middle leg's kind-blocking.
 TEST(FastBoard, PairsAndPathsAreTheBoardModels) {
   const struct {
     Posi size;
     int32_t blocks;
   } grids[] = {{{8, 8}, 0}, {{10, 10}, 0}, {{9, 9}, 3}, {{9, 9}, 4}};
-  int compared = 0;
   for (const auto& grid : grids) {
     for (uint64_t seed = 1; seed <= 60; ++seed) {
-      const GameUtil board = PartErasedBoard(grid.size, grid.blocks, seed, seed % 25, seed % 4);
-      SCOPED_TRACE(board.ToString());
-      const detail::FastBoard mirror(board);
-      std::vector<detail::FastBoard::Pair> pairs(mirror.MaxPairs() + 1);
-      pairs.resize(mirror.Pairs(pairs.data()));
-      const auto expected = board.SearchErasePosiAll();
-      ASSERT_EQ(pairs.size(), expected.size());
-      for (size_t i = 0; i < pairs.size(); ++i) {
-        EXPECT_EQ(mirror.PathOf(pairs[i]), expected[i]) << "pair " << i;
-        ++compared;
+      GameUtil board = PartErasedBoard(grid.size, grid.blocks, seed, seed % 25, seed % 4);
+      std::mt19937_64 pick(seed);
+      while (true) {
+        SCOPED_TRACE(board.ToString());
+        const detail::FastBoard mirror(board);
+        std::vector<detail::FastBoard::Pair> pairs(mirror.MaxPairs() + 1);
+        pairs.resize(mirror.Pairs(pairs.data()));
+        const auto expected = board.SearchErasePosiAll();
+        ASSERT_EQ(pairs.size(), expected.size());
+        for (size_t i = 0; i < pairs.size(); ++i)
+          ASSERT_EQ(mirror.PathOf(pairs[i]), expected[i]) << "pair " << i;
+        if (expected.empty())
+          break;
+        board.EraseMain(expected[pick() % expected.size()]);
       }
     }
   }
-  EXPECT_GT(compared, 500);
 }
 
 }  // namespace
