@@ -24,6 +24,27 @@ inline void SetResult(EraseSearchResult& out, Posi a, Posi b, Posi first, Posi s
   out.root.push_back(second);
 }
 
+// The run of empty cells around bit i of an occupancy word: the run's bits, i's own bit
+// included, within all.
+inline uint64_t RunAround(uint64_t word, int i, uint64_t all) {
+  const uint64_t above = word & ~((uint64_t{2} << i) - 1);
+  const uint64_t below = word & ((uint64_t{1} << i) - 1);
+  // One past the highest filled bit below i, 0 when there is none; the set low bit spares the
+  // zero test (below has no bit 63: sides are at most 32).
+  const int start = 63 - std::countl_zero((below << 1) | 1);
+  // (lowest filled bit above) - 1 is every bit below it, and every bit when there is none.
+  return ((above & (0 - above)) - 1) & all & ~((uint64_t{1} << start) - 1);
+}
+
+// The nearest filled bits below and above bit i of an occupancy word: -1 and 63 when there
+// are none (no grid reaches bit 63). The added bits spare the bit scans their zero tests.
+inline int FilledBelow(uint64_t word, int i) {
+  return 62 - std::countl_zero(((word & ((uint64_t{1} << i) - 1)) << 1) | 1);
+}
+inline int FilledAbove(uint64_t word, int i) {
+  return std::countr_zero((word & ~((uint64_t{2} << i) - 1)) | uint64_t{1} << 63);
+}
+
 }  // namespace
 
 bool FastBoard::Fits(const GameUtil& g) {
@@ -99,23 +120,18 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
       lists_[k].cells[lists_[k].count++] = p;
     UpdatePairKind(k);
   }
+  for (int y = 1; y < height_ - 1; ++y) {
+    for (int x = 1; x < width_ - 1; ++x) {
+      if (cells_[Index(y, x)] != GameUtil::Empty)
+        runs_[InteriorBit(Posi(y, x))] = {RunAround(rows_[y], x, rowBits_),
+                                          RunAround(cols_[x], y, columnBits_)};
+    }
+  }
   log_.reserve(64);
   larger_.resize(static_cast<size_t>(MaxPairs()) + 1);
 }
 
 namespace {
-
-// The run of empty cells around bit i of an occupancy word: the run's bits, i's own bit
-// included, within all.
-inline uint64_t RunAround(uint64_t word, int i, uint64_t all) {
-  const uint64_t above = word & ~((uint64_t{2} << i) - 1);
-  const uint64_t below = word & ((uint64_t{1} << i) - 1);
-  // One past the highest filled bit below i, 0 when there is none; the set low bit spares the
-  // zero test (below has no bit 63: sides are at most 32).
-  const int start = 63 - std::countl_zero((below << 1) | 1);
-  // (lowest filled bit above) - 1 is every bit below it, and every bit when there is none.
-  return ((above & (0 - above)) - 1) & all & ~((uint64_t{1} << start) - 1);
-}
 
 // Whether bit b is the first filled bit on either side of a run: the run's neighbours are the
 // only filled cells it touches.
@@ -126,7 +142,8 @@ inline bool NextToRun(uint64_t run, uint64_t b) {
 }  // namespace
 
 inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
-  return {p.y, p.x, RunAround(rows_[p.y], p.x, rowBits_), RunAround(cols_[p.x], p.y, columnBits_)};
+  const Runs& r = runs_[InteriorBit(p)];
+  return {p.y, p.x, r.row, r.column};
 }
 
 // The connection rule reduced to its yes or no, on all columns (rows) of its scan at once. A
@@ -397,15 +414,31 @@ int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
   return static_cast<int32_t>(2 * cand.size());
 }
 
+// The emptied cell joins the runs on both sides of it, which the nearest filled cells in
+// its row and column now reach. The cell's own runs stay as they were, right again when an
+// undo fills it: nothing changes them while it is empty.
 void FastBoard::Clear(Posi p) {
   cells_[Index(p)] = GameUtil::Empty;
-  rows_[p.y] &= ~(uint64_t{1} << p.x);
-  cols_[p.x] &= ~(uint64_t{1} << p.y);
+  const uint64_t row = rows_[p.y] &= ~(uint64_t{1} << p.x);
+  const uint64_t column = cols_[p.x] &= ~(uint64_t{1} << p.y);
   filled_ &= ~(uint64_t{1} << InteriorBit(p));
+  const uint64_t rowRun = RunAround(row, p.x, rowBits_);
+  runs_[RunSlot(p.y, FilledBelow(row, p.x))].row |= rowRun;
+  runs_[RunSlot(p.y, FilledAbove(row, p.x))].row |= rowRun;
+  const uint64_t columnRun = RunAround(column, p.y, columnBits_);
+  runs_[RunSlot(FilledBelow(column, p.y), p.x)].column |= columnRun;
+  runs_[RunSlot(FilledAbove(column, p.y), p.x)].column |= columnRun;
 }
 
+// Clear taken back: the nearest filled cells' runs end at the cell again.
 void FastBoard::Fill(Posi p, int value) {
   cells_[Index(p)] = static_cast<int8_t>(value);
+  const uint64_t left = (uint64_t{1} << p.x) - 1;
+  runs_[RunSlot(p.y, FilledBelow(rows_[p.y], p.x))].row &= left;
+  runs_[RunSlot(p.y, FilledAbove(rows_[p.y], p.x))].row &= ~(left | uint64_t{1} << p.x);
+  const uint64_t up = (uint64_t{1} << p.y) - 1;
+  runs_[RunSlot(FilledBelow(cols_[p.x], p.y), p.x)].column &= up;
+  runs_[RunSlot(FilledAbove(cols_[p.x], p.y), p.x)].column &= ~(up | uint64_t{1} << p.y);
   rows_[p.y] |= uint64_t{1} << p.x;
   cols_[p.x] |= uint64_t{1} << p.y;
   filled_ |= uint64_t{1} << InteriorBit(p);
@@ -464,8 +497,9 @@ void FastBoard::Erase(const EraseSearchResult& e) {
 
 void FastBoard::Undo() {
   const Record& last = log_.back();
-  Fill(last.result.origin, last.kind);
+  // In the reverse order of the erase: each fill finds the runs as its clear left them.
   Fill(last.result.target, last.kind);
+  Fill(last.result.origin, last.kind);
   tiles_ += 2;
   able_ += 2;
   KindList& list = lists_[last.kind];

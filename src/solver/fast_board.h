@@ -103,9 +103,8 @@ class FastBoard {
   int Index(int y, int x) const { return y * width_ + x; }
 
   // A tile's runs of empty cells as bit masks: along its row (bits are columns) and along its
-  // column (bits are rows), the tile's own bit included. Worked out afresh for each listing:
-  // the erasures between two listings change most tiles' rows or columns.
-  // Left unset when declared: a listing fills only as many as the kind has tiles.
+  // column (bits are rows), the tile's own bit included. Left unset when declared: a listing
+  // fills only as many as the kind has tiles.
   struct Span {
     int32_t y, x;
     uint64_t row, column;
@@ -123,6 +122,15 @@ class FastBoard {
   void UpdatePairKind(int kind);
   void Clear(Posi p);
   void Fill(Posi p, int value);
+  // Slot in runs_ of a cell: its play-area bit, or the spare slot for frame cells and cells
+  // off the grid.
+  int RunSlot(int y, int x) const {
+    // One unsigned test per axis, joined without a branch: the answer follows the board.
+    const bool inside = (static_cast<unsigned>(y - 1) < static_cast<unsigned>(height_ - 2)) &
+                        (static_cast<unsigned>(x - 1) < static_cast<unsigned>(width_ - 2));
+    const int keep = -static_cast<int>(inside);
+    return (InteriorBit(Posi(y, x)) & keep) | (kSpareSlot & ~keep);
+  }
 
   int height_ = 0;
   int width_ = 0;
@@ -133,6 +141,14 @@ class FastBoard {
   std::array<uint64_t, kMaxSide> rows_{};
   std::array<uint64_t, kMaxSide> cols_{};
   uint64_t filled_ = 0;
+  // The runs of every filled play-area cell (see Span), kept up to date by erase and undo: a
+  // cell's change only moves the runs of the nearest filled cells in its row and column, where
+  // the listings would otherwise work out every tile's runs afresh.
+  struct Runs {
+    uint64_t row = 0, column = 0;
+  };
+  static constexpr int kSpareSlot = 64;
+  std::array<Runs, kSpareSlot + 1> runs_{};
   int32_t able_ = 0;   // set bits of filled_
   int32_t tiles_ = 0;  // tiles anywhere on the grid, frame included
   size_t emptyListSize_ = 0;
