@@ -36,13 +36,13 @@ inline uint64_t RunAround(uint64_t word, int i, uint64_t all) {
   return ((above & (0 - above)) - 1) & all & ~((uint64_t{1} << start) - 1);
 }
 
-// The nearest filled bits below and above bit i of an occupancy word: -1 and 63 when there
-// are none (no grid reaches bit 63). The added bits spare the bit scans their zero tests.
+// The nearest filled bits below and above bit i of an occupancy word of a line of `side`
+// cells: -1 and side when there are none. The added bits spare the bit scans their zero tests.
 inline int FilledBelow(uint64_t word, int i) {
   return 62 - std::countl_zero(((word & ((uint64_t{1} << i) - 1)) << 1) | 1);
 }
-inline int FilledAbove(uint64_t word, int i) {
-  return std::countr_zero((word & ~((uint64_t{2} << i) - 1)) | uint64_t{1} << 63);
+inline int FilledAbove(uint64_t word, int i, int side) {
+  return std::countr_zero((word & ~((uint64_t{2} << i) - 1)) | uint64_t{1} << side);
 }
 
 }  // namespace
@@ -120,11 +120,12 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
       lists_[k].cells[lists_[k].count++] = p;
     UpdatePairKind(k);
   }
+  runs_.resize(static_cast<size_t>(RunSlot(height_, width_)) + 1);
   for (int y = 1; y < height_ - 1; ++y) {
     for (int x = 1; x < width_ - 1; ++x) {
       if (cells_[Index(y, x)] != GameUtil::Empty)
-        runs_[InteriorBit(Posi(y, x))] = {RunAround(rows_[y], x, rowBits_),
-                                          RunAround(cols_[x], y, columnBits_)};
+        runs_[RunSlot(y, x)] = {RunAround(rows_[y], x, rowBits_),
+                                RunAround(cols_[x], y, columnBits_)};
     }
   }
   log_.reserve(64);
@@ -142,7 +143,7 @@ inline bool NextToRun(uint64_t run, uint64_t b) {
 }  // namespace
 
 inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
-  const Runs& r = runs_[InteriorBit(p)];
+  const Runs& r = runs_[RunSlot(p.y, p.x)];
   return {p.y, p.x, r.row, r.column};
 }
 
@@ -419,29 +420,34 @@ int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
 // undo fills it: nothing changes them while it is empty.
 void FastBoard::Clear(Posi p) {
   cells_[Index(p)] = GameUtil::Empty;
-  const uint64_t row = rows_[p.y] &= ~(uint64_t{1} << p.x);
-  const uint64_t column = cols_[p.x] &= ~(uint64_t{1} << p.y);
   filled_ &= ~(uint64_t{1} << InteriorBit(p));
-  const uint64_t rowRun = RunAround(row, p.x, rowBits_);
-  runs_[RunSlot(p.y, FilledBelow(row, p.x))].row |= rowRun;
-  runs_[RunSlot(p.y, FilledAbove(row, p.x))].row |= rowRun;
-  const uint64_t columnRun = RunAround(column, p.y, columnBits_);
-  runs_[RunSlot(FilledBelow(column, p.y), p.x)].column |= columnRun;
-  runs_[RunSlot(FilledAbove(column, p.y), p.x)].column |= columnRun;
+  const uint64_t row = rows_[p.y] &= ~(uint64_t{1} << p.x);
+  const int left = FilledBelow(row, p.x);
+  const int right = FilledAbove(row, p.x, width_);
+  const uint64_t rowRun = (uint64_t{1} << right) - (uint64_t{1} << (left + 1));
+  runs_[RunSlot(p.y, left)].row |= rowRun;
+  runs_[RunSlot(p.y, right)].row |= rowRun;
+  const uint64_t column = cols_[p.x] &= ~(uint64_t{1} << p.y);
+  const int up = FilledBelow(column, p.y);
+  const int down = FilledAbove(column, p.y, height_);
+  const uint64_t columnRun = (uint64_t{1} << down) - (uint64_t{1} << (up + 1));
+  runs_[RunSlot(up, p.x)].column |= columnRun;
+  runs_[RunSlot(down, p.x)].column |= columnRun;
 }
 
 // Clear taken back: the nearest filled cells' runs end at the cell again.
 void FastBoard::Fill(Posi p, int value) {
   cells_[Index(p)] = static_cast<int8_t>(value);
-  const uint64_t left = (uint64_t{1} << p.x) - 1;
-  runs_[RunSlot(p.y, FilledBelow(rows_[p.y], p.x))].row &= left;
-  runs_[RunSlot(p.y, FilledAbove(rows_[p.y], p.x))].row &= ~(left | uint64_t{1} << p.x);
-  const uint64_t up = (uint64_t{1} << p.y) - 1;
-  runs_[RunSlot(FilledBelow(cols_[p.x], p.y), p.x)].column &= up;
-  runs_[RunSlot(FilledAbove(cols_[p.x], p.y), p.x)].column &= ~(up | uint64_t{1} << p.y);
-  rows_[p.y] |= uint64_t{1} << p.x;
-  cols_[p.x] |= uint64_t{1} << p.y;
   filled_ |= uint64_t{1} << InteriorBit(p);
+  const uint64_t before = (uint64_t{1} << p.x) - 1;
+  runs_[RunSlot(p.y, FilledBelow(rows_[p.y], p.x))].row &= before;
+  runs_[RunSlot(p.y, FilledAbove(rows_[p.y], p.x, width_))].row &= ~(before | uint64_t{1} << p.x);
+  rows_[p.y] |= uint64_t{1} << p.x;
+  const uint64_t above = (uint64_t{1} << p.y) - 1;
+  runs_[RunSlot(FilledBelow(cols_[p.x], p.y), p.x)].column &= above;
+  runs_[RunSlot(FilledAbove(cols_[p.x], p.y, height_), p.x)].column &=
+      ~(above | uint64_t{1} << p.y);
+  cols_[p.x] |= uint64_t{1} << p.y;
 }
 
 int FastBoard::ListIndex(const KindList& list, Posi p) {

@@ -122,15 +122,9 @@ class FastBoard {
   void UpdatePairKind(int kind);
   void Clear(Posi p);
   void Fill(Posi p, int value);
-  // Slot in runs_ of a cell: its play-area bit, or the spare slot for frame cells and cells
-  // off the grid.
-  int RunSlot(int y, int x) const {
-    // One unsigned test per axis, joined without a branch: the answer follows the board.
-    const bool inside = (static_cast<unsigned>(y - 1) < static_cast<unsigned>(height_ - 2)) &
-                        (static_cast<unsigned>(x - 1) < static_cast<unsigned>(width_ - 2));
-    const int keep = -static_cast<int>(inside);
-    return (InteriorBit(Posi(y, x)) & keep) | (kSpareSlot & ~keep);
-  }
+  // Slot in runs_ of cell (y, x), for y in -1..height and x in -1..width: the neighbours
+  // Clear and Fill look for may lie off the grid, and their slots are never read.
+  int RunSlot(int y, int x) const { return (y + 1) * width_ + x + 1; }
 
   int height_ = 0;
   int width_ = 0;
@@ -147,10 +141,9 @@ class FastBoard {
   struct Runs {
     uint64_t row = 0, column = 0;
   };
-  static constexpr int kSpareSlot = 64;
-  std::array<Runs, kSpareSlot + 1> runs_{};
-  int32_t able_ = 0;   // set bits of filled_
-  int32_t tiles_ = 0;  // tiles anywhere on the grid, frame included
+  std::vector<Runs> runs_;  // by RunSlot
+  int32_t able_ = 0;        // set bits of filled_
+  int32_t tiles_ = 0;       // tiles anywhere on the grid, frame included
   size_t emptyListSize_ = 0;
   std::array<KindList, GameUtil::TypeLength + 1> lists_{};
   std::array<Posi, 64> pool_;  // the kind lists' cells
