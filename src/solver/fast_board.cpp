@@ -161,7 +161,7 @@ inline bool FastBoard::CanJoin(const Span& sa, const Span& sb, int type) const {
     return true;
   if (a.x == b.x && NextToRun(sa.column, by))
     return true;
-  if (sa.Enclosed() || sb.Enclosed())
+  if (sa.Enclosed() | sb.Enclosed())
     return false;
   if (a.y != b.y) {
     uint64_t open = sa.row & sb.row;

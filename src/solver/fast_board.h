@@ -109,7 +109,8 @@ class FastBoard {
     int32_t y, x;
     uint64_t row, column;
     Posi p() const { return Posi(y, x); }
-    bool Enclosed() const { return row == (uint64_t{1} << x) && column == (uint64_t{1} << y); }
+    // Bitwise, not short-circuit: which tiles are walled in follows the board, not a pattern.
+    bool Enclosed() const { return (row == (uint64_t{1} << x)) & (column == (uint64_t{1} << y)); }
   };
   [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
   // Whether the connection rule joins the pair, without working out the path.
