@@ -1,8 +1,9 @@
 #pragma once
 
 // A search-only mirror of a GameUtil: the same cells, kind lists and undo stack, with per-row
-// and per-column occupancy bits so that every wall walk of the connection rule is one bit scan,
-// and the filled play-area cells as one 64-bit word, which is the memo key.
+// and per-column occupancy bits and each filled cell's runs of empty cells, so that the
+// connection rule works on whole rows and columns at once, and the filled play-area cells as one
+// 64-bit word, which is the memo key.
 //
 // The search lists pairs as bare tile positions (Pairs) and works out a pair's path only when
 // it erases or records it (PathOf). Erase and Undo trust their pair: the mirror is checked
