@@ -300,6 +300,15 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) co
 // shortest. Below the origin's line the length only shrinks towards it, above only grows away,
 // so the candidates are the nearest valid leg on each side. from and to are the origin's and
 // the target's lines across the legs; valid(i) tells whether leg i is not kind-blocked.
+// The lines of `open` (columns or rows) whose cells strictly between lines from and to of the
+// other axis are all empty; words are the other axis's occupancy words.
+inline uint64_t OpenBetween(uint64_t open, const std::array<uint64_t, FastBoard::kMaxSide>& words,
+                            int from, int to) {
+  for (int i = std::min(from, to) + 1; i < std::max(from, to); ++i)
+    open &= ~words[i];
+  return open;
+}
+
 template <typename Valid>
 inline int ChooseLeg(uint64_t legs, int from, int to, Valid valid, int& length) {
   const uint64_t upTo = (uint64_t{2} << from) - 1;
@@ -344,27 +353,16 @@ EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
     SetResult(r, a, b);
     return r;
   }
-  uint64_t columns = 0;  // legs down a column, through cells that are all empty
-  if (a.y != b.y) {
-    uint64_t open = sa.row & sb.row;
-    for (int y = std::min(a.y, b.y) + 1; y < std::max(a.y, b.y); ++y)
-      open &= ~rows_[y];
-    if (open & bx) {
-      SetResult(r, a, b, Posi(a.y, b.x));
-      return r;
-    }
-    columns = open & ~rows_[b.y];
+  // Legs down a column (along a row) through cells that are all empty.
+  const uint64_t columns = a.y != b.y ? OpenBetween(sa.row & sb.row, rows_, a.y, b.y) : 0;
+  if (columns & bx) {
+    SetResult(r, a, b, Posi(a.y, b.x));
+    return r;
   }
-  uint64_t rows = 0;  // legs along a row
-  if (a.x != b.x) {
-    uint64_t open = sa.column & sb.column;
-    for (int x = std::min(a.x, b.x) + 1; x < std::max(a.x, b.x); ++x)
-      open &= ~cols_[x];
-    if (open & by) {
-      SetResult(r, a, b, Posi(b.y, a.x));
-      return r;
-    }
-    rows = open & ~cols_[b.x];
+  const uint64_t rows = a.x != b.x ? OpenBetween(sa.column & sb.column, cols_, a.x, b.x) : 0;
+  if (rows & by) {
+    SetResult(r, a, b, Posi(b.y, a.x));
+    return r;
   }
   // A leg is kind-blocked when the first filled cell past the target's line is of the kind.
   const bool down = b.y > a.y;
@@ -381,10 +379,13 @@ EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
     return m == 0 ||
            cells_[Index(y, right ? std::countr_zero(m) : 63 - std::countl_zero(m))] != type;
   };
+  // The target's own line holds the target: no two-bend leg.
   int columnLength = 0;
-  const int x = columns ? ChooseLeg(columns, a.x, b.x, columnValid, columnLength) : -1;
+  const uint64_t columnLegs = columns & ~rows_[b.y];
+  const int x = columnLegs ? ChooseLeg(columnLegs, a.x, b.x, columnValid, columnLength) : -1;
   int rowLength = 0;
-  const int y = rows ? ChooseLeg(rows, a.y, b.y, rowValid, rowLength) : -1;
+  const uint64_t rowLegs = rows & ~cols_[b.x];
+  const int y = rowLegs ? ChooseLeg(rowLegs, a.y, b.y, rowValid, rowLength) : -1;
   // The legs' own lengths: the middle leg spans the rows (columns) between the two tiles.
   if (y >= 0 && (x < 0 || rowLength + std::abs(a.x - b.x) < columnLength + std::abs(a.y - b.y)))
     SetResult(r, a, b, Posi(y, a.x), Posi(y, b.x));
