@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace pairpath::detail {
@@ -479,11 +480,18 @@ void FastBoard::EraseMain(const EraseSearchResult& e) {
 }
 
 void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
-  const uint64_t wa = std::bit_cast<uint64_t>(a);
-  const uint64_t wb = std::bit_cast<uint64_t>(b);
+  // A cell as one word, so each list entry is tested with two compares and no branch.
+  static_assert(sizeof(Posi) == sizeof(uint64_t));
+  const auto word = [](Posi p) {
+    uint64_t w = 0;
+    std::memcpy(&w, &p, sizeof w);
+    return w;
+  };
+  const uint64_t wa = word(a);
+  const uint64_t wb = word(b);
   int kept = 0;
   for (int i = 0; i < list.count; ++i) {
-    const uint64_t w = std::bit_cast<uint64_t>(list.cells[i]);
+    const uint64_t w = word(list.cells[i]);
     list.cells[kept] = list.cells[i];
     kept += w != wa && w != wb;
   }
