@@ -91,7 +91,9 @@ int RunProgram(const Program& program, int argc, char** argv) {
     return RunTour(program, tour, lang, width, height);
 
   std::string error;
-  auto app = platform::SdlApp::Create({width, height, program.name}, &error);
+  // Pictures and measurements run in simulated time, where no one listens.
+  const bool realTime = screenshot.empty() && benchFrames == 0;
+  auto app = platform::SdlApp::Create({width, height, program.name, realTime}, &error);
   if (!app) {
     std::cerr << error << "\n";
     return 2;

@@ -196,5 +196,33 @@ TEST_F(RenderTest, APlainCoverFarLargerThanTheScreenIsDrawnOverAllOfIt) {
   }
 }
 
+TEST_F(RenderTest, SoundOpensAfterTheFirstShownFrameAndPlaysWhatWasAskedForBefore) {
+  std::string error;
+  auto app = platform::SdlApp::Create({270, 480, "test"}, &error);
+  ASSERT_NE(app, nullptr) << error;
+  app->World().Scenes().Register("Quiet", 0, [](engine::Node* root) { scenes::AddCamera(root); });
+  ASSERT_TRUE(app->World().Scenes().LoadScene("Quiet"));
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = "loop";
+  clip->samples.assign(44100, 1000);
+  const int music = app->World().Audio().Play(clip, true, 1);
+  EXPECT_FALSE(app->SoundAvailable());  // nothing is opened before the first frame is shown
+  ASSERT_TRUE(app->Frame());
+  ASSERT_TRUE(app->SoundAvailable());  // SDL's dummy driver always opens
+  EXPECT_TRUE(app->World().Audio().IsPlaying(music));
+  app->World().Audio().Stop(music);
+  EXPECT_FALSE(app->World().Audio().IsPlaying(music));
+}
+
+TEST_F(RenderTest, PicturesMadeInSimulatedTimeNeverOpenTheSound) {
+  std::string error;
+  auto app = platform::SdlApp::Create({270, 480, "test", false}, &error);
+  ASSERT_NE(app, nullptr) << error;
+  app->World().Scenes().Register("Quiet", 0, [](engine::Node* root) { scenes::AddCamera(root); });
+  ASSERT_TRUE(app->World().Scenes().LoadScene("Quiet"));
+  ASSERT_TRUE(app->Frame());
+  EXPECT_FALSE(app->SoundAvailable());
+}
+
 }  // namespace
 }  // namespace pairpath

@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/deferred_audio.h"
 #include "engine/log.h"
 #include "font_locator.h"
 #ifndef __EMSCRIPTEN__
@@ -70,7 +71,11 @@ struct SdlApp::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderer> draw;
-  SdlAudio* audio = nullptr;
+  engine::DeferredAudio* audio = nullptr;  // owned by the world
+  // A device that did not open still holds SDL's audio start, which is closed with the program:
+  // closing it waits up to a tenth of a second for SDL's device watcher.
+  std::unique_ptr<SdlAudio> unopened;
+  bool soundWanted = true;
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Driver> driver;
   FrameStats stats;
@@ -82,9 +87,23 @@ struct SdlApp::Impl {
   bool drawEveryFrame = false;
   bool firstShown = false;
 
+  // On the main thread: SDL's audio start is not safe beside other SDL calls.
+  void OpenSound() {
+    if (audio->Opened())
+      return;
+    auto device = std::make_unique<SdlAudio>();
+    if (soundWanted && device->Open()) {
+      audio->Open(std::move(device));
+    } else {
+      audio->Open(nullptr);
+      unopened = std::move(device);
+    }
+  }
+
   ~Impl() {
     driver.reset();
     world.reset();  // its audio device closes the mixer
+    unopened.reset();
     draw.reset();
     if (renderer)
       SDL_DestroyRenderer(renderer);
@@ -237,15 +256,12 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
         "no Japanese font was found (install fonts-ipafont-gothic); texts are not drawn");
   m.draw = std::make_unique<SdlRenderer>(m.renderer, font);
 
-  auto audio = std::make_unique<SdlAudio>();
-  std::unique_ptr<engine::AudioDevice> device;
-  if (audio->Open()) {
-    m.audio = audio.get();
-    device = std::move(audio);
-  } else {
-    device = std::make_unique<engine::SilentAudio>();
-  }
-  m.world = std::make_unique<engine::World>(std::move(device));
+  auto audio = std::make_unique<engine::DeferredAudio>();
+  m.audio = audio.get();
+  m.soundWanted = options.sound;
+  if (!options.sound)
+    audio->Open(nullptr);
+  m.world = std::make_unique<engine::World>(std::move(audio));
 #ifdef __EMSCRIPTEN__
   m.world->GetDevice().SetServices(MakeBrowserServices());
 #else
@@ -272,7 +288,7 @@ size_t SdlApp::HeldTextures() const {
   return impl_->draw->HeldTextures();
 }
 bool SdlApp::SoundAvailable() const {
-  return impl_->audio != nullptr;
+  return impl_->audio->Device() != nullptr;
 }
 
 int SdlApp::Width() const {
@@ -337,6 +353,7 @@ bool SdlApp::Frame() {
     m.firstShown = true;
     engine::Log::Debugf("first frame shown {:.1f} ms after the program started",
                         Ms(Clock::now() - kLoaded));
+    m.OpenSound();
   }
 #ifdef __EMSCRIPTEN__
   // The world's frame-rate cap as a count of the display's frames (taken as 60 a second).

@@ -46,13 +46,14 @@ std::vector<uint8_t> Wav(const engine::AudioClip& c) {
 }  // namespace
 
 SdlAudio::~SdlAudio() {
-  if (!open_)
-    return;
-  Mix_HaltChannel(-1);
-  for (auto& [k, v] : chunks_)
-    Mix_FreeChunk(v.second);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [k, v] : chunks_)
+      Mix_FreeChunk(v.second);
+    Mix_CloseAudio();
+  }
+  if (subsystem_)
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::Open() {
@@ -60,9 +61,11 @@ bool SdlAudio::Open() {
     engine::Log::Debugf("no audio: {}; the game runs silent", SDL_GetError());
     return false;
   }
+  // Closed with the program, not here: closing waits for SDL's device watcher, which sleeps in
+  // tenths of a second, and would stop a running game for that long.
+  subsystem_ = true;
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     engine::Log::Debugf("no audio device: {}; the game runs silent", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   Mix_AllocateChannels(24);

@@ -14,6 +14,9 @@ struct SdlOptions {
   int width = 0;  // window size in pixels; 0 picks one that fits the display (540 x 960 offscreen)
   int height = 0;
   std::string title = "pairpath";
+  // The sound device is opened once the first frame is on screen (opening it may take a tenth of
+  // a second); runs that write pictures and never play in real time leave it closed.
+  bool sound = true;
 };
 
 struct FrameStats {
@@ -55,6 +58,7 @@ class SdlApp {
   FrameStats& Stats();
   // Textures the renderer keeps for pictures and texts.
   size_t HeldTextures() const;
+  // Whether a sound device is open; false until the first real-time frame has been shown.
   bool SoundAvailable() const;
 
  private:
