@@ -196,6 +196,62 @@ TEST_F(RenderTest, APlainCoverFarLargerThanTheScreenIsDrawnOverAllOfIt) {
   }
 }
 
+// An opaque picture of distinct channels: red across, green down, blue fixed.
+engine::PictureRef Gradient(int w, int h) {
+  auto p = std::make_shared<engine::Picture>();
+  p->width = w;
+  p->height = h;
+  p->opaque = true;
+  p->rgba.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* px = p->At(x, y);
+      px[0] = static_cast<uint8_t>(x * 4);
+      px[1] = static_cast<uint8_t>(y * 2);
+      px[2] = 90;
+      px[3] = 255;
+    }
+  return p;
+}
+
+TEST_F(RenderTest, OpaquePicturesKeepTheirColoursWhetherCopiedStretchedOrSeenThrough) {
+  // 270 x 480 pixels show the 1080 x 1920 design area: a design unit is a quarter pixel.
+  struct Case {
+    const char* name;
+    engine::Vec2 size;  // in design units
+    float alpha;
+  };
+  for (const Case& c : {Case{"at its own size", {216, 384}, 1}, Case{"stretched", {432, 768}, 1},
+                        Case{"half seen through", {216, 384}, 0.5f}}) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto app = platform::SdlApp::Create({270, 480, "test"}, &error);
+    ASSERT_NE(app, nullptr) << error;
+    const engine::PictureRef pic = Gradient(54, 96);
+    app->World().Scenes().Register("Pic", 0, [&](engine::Node* root) {
+      scenes::AddCamera(root);
+      auto white = std::make_shared<engine::Picture>(*Flat(8, 8, 255));
+      white->opaque = true;
+      scenes::AddImage(root, "Under", white, {0, 0}, {1080, 1920});
+      scenes::AddImage(root, "Pic", pic, {0, 0}, c.size)->color = engine::Color(1, 1, 1, c.alpha);
+    });
+    ASSERT_TRUE(app->Driver().LoadScene("Pic"));
+    Frame f;
+    ASSERT_TRUE(app->Capture(f.rgba, f.w, f.h));
+    const int w = static_cast<int>(c.size.x / 4), h = static_cast<int>(c.size.y / 4);
+    const int x0 = (270 - w) / 2, y0 = (480 - h) / 2;
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {w / 2, h / 2}, {0, h - 1}}) {
+      // The picture's pixel under this screen pixel.
+      const uint8_t* src = pic->At(x * 54 / w, y * 96 / h);
+      const uint8_t* got = f.At(x0 + x, y0 + y);
+      for (int ch = 0; ch < 3; ++ch) {
+        const float want = src[ch] * c.alpha + 255 * (1 - c.alpha);
+        EXPECT_NEAR(got[ch], want, c.size.x == 216 ? 1 : 12) << x << "," << y << " channel " << ch;
+      }
+    }
+  }
+}
+
 TEST_F(RenderTest, SoundOpensAfterTheFirstShownFrameAndPlaysWhatWasAskedForBefore) {
   std::string error;
   auto app = platform::SdlApp::Create({270, 480, "test"}, &error);

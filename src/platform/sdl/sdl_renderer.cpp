@@ -28,6 +28,26 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
   SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (SDL_Window* window = software_ ? SDL_RenderGetWindow(r_) : nullptr) {
+    const Uint32 f = SDL_GetWindowPixelFormat(window);
+    if (SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_ALPHA(f))
+      copyFormat_ = f;
+  }
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool copy) {
+  if (copy && copyFormat_) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, copyFormat_, 0);
+    SDL_Texture* t = c ? SDL_CreateTextureFromSurface(r_, c) : nullptr;
+    if (c)
+      SDL_FreeSurface(c);
+    if (t)
+      return t;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+  if (t)
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -36,8 +56,10 @@ SdlRenderer::~SdlRenderer() {
   SDL_DestroyTexture(white_);
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const engine::Picture& p) {
-  auto it = textures_.find(p.uid);
+SDL_Texture* SdlRenderer::TextureFor(const engine::Picture& p, bool copy) {
+  copy = copy && copyFormat_;
+  const uint64_t key = p.uid ^ (copy ? 1ull << 63 : 0);
+  auto it = textures_.find(key);
   if (it != textures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture;
@@ -45,18 +67,17 @@ SDL_Texture* SdlRenderer::TextureFor(const engine::Picture& p) {
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
                                          p.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
+  SDL_Texture* t = s ? MakeTexture(s, copy) : nullptr;
   if (s)
     SDL_FreeSurface(s);
-  if (t)
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  textures_[p.uid] = {t, frame_};
+  textures_[key] = {t, frame_};
   return t;
 }
 
 SDL_Texture* SdlRenderer::BakedFor(const engine::Picture& p, int w, int h, float borderPx,
-                                   uint32_t tint) {
-  const BakedKey key{p.uid, w, h, static_cast<int>(std::lround(borderPx * 16)), tint};
+                                   uint32_t tint, bool copy) {
+  copy = copy && copyFormat_;
+  const BakedKey key{p.uid, w, h, static_cast<int>(std::lround(borderPx * 16)), tint, copy};
   auto it = baked_.find(key);
   if (it != baked_.end()) {
     it->second.lastUsed = frame_;
@@ -103,7 +124,7 @@ SDL_Texture* SdlRenderer::BakedFor(const engine::Picture& p, int w, int h, float
           q[2] = static_cast<uint8_t>(q[2] * tb / 255);
         }
     }
-    t = SDL_CreateTextureFromSurface(r_, dst);
+    t = MakeTexture(dst, copy);
   }
   if (src)
     SDL_FreeSurface(src);
@@ -134,7 +155,7 @@ void SdlRenderer::DrawImage(const engine::DrawItem& item, float scale, SDL_FPoin
     if (iw > 0 && ih > 0 && iw <= 4096 && ih <= 4096 && (iw != p->width || ih != p->height)) {
       const float k = scale * std::min(sx, sy) / p->borderScale;
       const uint32_t tint = item.color.WithAlpha(1).ToRgba8() | 0xff;
-      if (SDL_Texture* b = BakedFor(*p, iw, ih, k, tint)) {
+      if (SDL_Texture* b = BakedFor(*p, iw, ih, k, tint, opaque)) {
         SDL_SetTextureBlendMode(b, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         Modulate(b, engine::Color(1, 1, 1, item.color.a));
         const SDL_Rect dst{static_cast<int>(std::lround(cx - w / 2)),
@@ -145,7 +166,9 @@ void SdlRenderer::DrawImage(const engine::DrawItem& item, float scale, SDL_FPoin
     }
   }
   // Made only here: a picture drawn from its baked copy needs no texture at its own size.
-  SDL_Texture* tex = p ? TextureFor(*p) : white_;
+  const bool copy = opaque && std::abs(angle) < 0.01 && !p->HasBorder() && w == p->width &&
+                    h == p->height && item.color.WithAlpha(1).ToRgba8() == 0xffffffffu;
+  SDL_Texture* tex = p ? TextureFor(*p, copy) : white_;
   if (!tex)
     return;
   SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
