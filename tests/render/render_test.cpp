@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "demo/demo_scenes.h"
@@ -250,6 +253,71 @@ TEST_F(RenderTest, OpaquePicturesKeepTheirColoursWhetherCopiedStretchedOrSeenThr
       }
     }
   }
+}
+
+// Every frame drawn only where it changed must equal the same frame drawn whole; and enough of
+// them must have been drawn in parts for that to say something.
+void ExpectPartsEqualWhole(platform::SdlApp& app, int frames, int minInParts,
+                           const std::function<void(int)>& change = {}) {
+  app.Draw(true);
+  const int before = app.Stats().inParts;
+  std::vector<uint8_t> parts, whole;
+  int w = 0, h = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (change)
+      change(i);
+    app.Driver().Step(1);
+    app.Draw();
+    ASSERT_TRUE(app.ReadShown(parts, w, h));
+    ASSERT_TRUE(app.Capture(whole, w, h));
+    size_t differing = 0, first = 0;
+    for (size_t k = 0; k < parts.size(); k += 4)
+      if (std::memcmp(&parts[k], &whole[k], 3) != 0 && differing++ == 0)
+        first = k / 4;
+    ASSERT_EQ(differing, 0u) << "frame " << i << ", first at " << first % w << "," << first / w;
+  }
+  EXPECT_GE(app.Stats().inParts - before, minInParts);
+}
+
+TEST_F(RenderTest, AGameScreenDrawnWhereItChangedEqualsItDrawnWhole) {
+  for (const auto& [w, h] : {std::pair{540, 960}, {500, 1000}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    std::string error;
+    auto app = platform::SdlApp::Create({w, h, "test"}, &error);
+    ASSERT_NE(app, nullptr) << error;
+    scenes::RegisterScenes(app->World().Scenes());
+    ASSERT_TRUE(app->Driver().LoadScene("GameBench"));
+    app->Driver().Advance(0.5f);
+    ExpectPartsEqualWhole(*app, 45, 20);
+  }
+}
+
+TEST_F(RenderTest, TurnedSlidingAndFadingThingsDrawnWhereTheyChangedEqualThemDrawnWhole) {
+  std::string error;
+  auto app = platform::SdlApp::Create({270, 480, "test"}, &error);
+  ASSERT_NE(app, nullptr) << error;
+  engine::Node *turned = nullptr, *sliding = nullptr, *growing = nullptr;
+  engine::Text* fading = nullptr;
+  app->World().Scenes().Register("Moving", 0, [&](engine::Node* root) {
+    scenes::AddCamera(root);
+    scenes::AddImage(root, "Back", Gradient(54, 96), {0, 0}, {1080, 1920});
+    scenes::AddImage(root, "Still", Flat(20, 20, 90), {-200, 300}, {300, 300});
+    turned = scenes::AddImage(root, "Turned", Flat(16, 16, 230), {100, 200}, {260, 140})->node();
+    sliding = scenes::AddImage(root, "Sliding", Gradient(54, 96), {-600, -300}, {330, 500})->node();
+    growing = scenes::AddImage(root, "Growing", nullptr, {0, -700}, {100, 40},
+                               engine::Color::Rgb8(200, 40, 20))
+                  ->node();
+    fading = scenes::AddLabel(root, "Fading", "pairpath", {0, 600}, {800, 160}, 90);
+  });
+  ASSERT_TRUE(app->Driver().LoadScene("Moving"));
+  ASSERT_NE(turned, nullptr);
+  // Each frame moves things by uneven amounts, so that they land between pixels.
+  ExpectPartsEqualWhole(*app, 40, 30, [&](int frame) {
+    turned->localRotation += 7.3f;
+    sliding->localPosition.x += 23.7f;
+    growing->size.x += 13.1f;
+    fading->color.a = 0.5f + 0.5f * std::sin(frame * 0.4f);
+  });
 }
 
 TEST_F(RenderTest, SoundOpensAfterTheFirstShownFrameAndPlaysWhatWasAskedForBefore) {

@@ -86,6 +86,9 @@ struct SdlApp::Impl {
   int frameInterval = 1;          // browser: display frames per game frame
   bool drawEveryFrame = false;
   bool firstShown = false;
+  // A frame was drawn for a picture and not shown: the next one is shown whole.
+  bool unshown = false;
+  std::vector<SDL_Rect> shownRects;
 
   // On the main thread: SDL's audio start is not safe beside other SDL calls.
   void OpenSound() {
@@ -301,13 +304,25 @@ int SdlApp::Height() const {
 void SdlApp::Draw(bool force) {
   Impl& m = *impl_;
   const auto t0 = Clock::now();
-  const bool drawn = m.draw->Draw(*m.world, force || m.forceDraw);
+  const DrawResult drawn = m.draw->Draw(*m.world, force || m.forceDraw);
   m.forceDraw = false;
   const auto t1 = Clock::now();
-  if (drawn)
+  if (drawn == DrawResult::kChangedRegions && !m.unshown) {
+    // Only the regions drawn go to the window.
+    SDL_RenderFlush(m.renderer);
+    m.shownRects.clear();
+    for (const PixelRect& r : m.draw->ChangedRects())
+      m.shownRects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    SDL_UpdateWindowSurfaceRects(m.window, m.shownRects.data(),
+                                 static_cast<int>(m.shownRects.size()));
+  } else if (drawn != DrawResult::kUnchanged || m.unshown) {
     SDL_RenderPresent(m.renderer);
-  else
+    m.unshown = false;
+  }
+  if (drawn == DrawResult::kUnchanged)
     ++m.stats.skipped;
+  if (drawn == DrawResult::kChangedRegions)
+    ++m.stats.inParts;
   const auto t2 = Clock::now();
   m.stats.drawMs += Ms(t1 - t0);
   m.stats.presentMs += Ms(t2 - t1);
@@ -368,9 +383,14 @@ bool SdlApp::Frame() {
 }
 
 bool SdlApp::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
+  impl_->draw->Draw(*impl_->world, true);
+  impl_->unshown = true;
+  return ReadShown(rgba, width, height);
+}
+
+bool SdlApp::ReadShown(std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& m = *impl_;
   SDL_GetRendererOutputSize(m.renderer, &width, &height);
-  m.draw->Draw(*m.world, true);
   rgba.resize(static_cast<size_t>(width) * height * 4);
   return SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(),
                               width * 4) == 0;
@@ -444,6 +464,7 @@ bool SdlApp::SavePng(const std::string& path, std::string* error) {
     return false;
   }
   m.draw->Draw(*m.world, true);
+  m.unshown = true;
   bool ok =
       SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
   // Every pixel of the frame is drawn, so the picture is stored without transparency.

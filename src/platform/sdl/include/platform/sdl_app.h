@@ -25,6 +25,7 @@ struct FrameStats {
   double drawMs = 0;    // building and submitting the draw calls, summed
   double presentMs = 0;
   int skipped = 0;  // frames that looked like the one before and were not drawn again
+  int inParts = 0;  // frames drawn only where they differ from the one before
 };
 
 // A window with a renderer and audio, driving an engine world. Without a display it runs on SDL's
@@ -53,6 +54,8 @@ class SdlApp {
   bool SavePng(const std::string& path, std::string* error);
   // Draws the world and reads the frame back as RGBA rows, top to bottom.
   bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);
+  // Reads back the frame as the last Draw left it, without drawing.
+  bool ReadShown(std::vector<uint8_t>& rgba, int& width, int& height);
   int Width() const;
   int Height() const;
   FrameStats& Stats();
