@@ -279,16 +279,23 @@ void ExpectPartsEqualWhole(platform::SdlApp& app, int frames, int minInParts,
   EXPECT_GE(app.Stats().inParts - before, minInParts);
 }
 
-TEST_F(RenderTest, AGameScreenDrawnWhereItChangedEqualsItDrawnWhole) {
-  for (const auto& [w, h] : {std::pair{540, 960}, {500, 1000}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+TEST_F(RenderTest, TheGamesScreensDrawnWhereTheyChangedEqualThemDrawnWhole) {
+  struct Case {
+    const char* scene;
+    int w, h;
+    int frames, minInParts;
+  };
+  // The game screen playing by itself, with bars around it too; the start through the title.
+  for (const Case& c : {Case{"GameBench", 540, 960, 45, 20}, Case{"GameBench", 500, 1000, 45, 20},
+                        Case{"Boot", 540, 960, 90, 1}}) {
+    SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
     std::string error;
-    auto app = platform::SdlApp::Create({w, h, "test"}, &error);
+    auto app = platform::SdlApp::Create({c.w, c.h, "test"}, &error);
     ASSERT_NE(app, nullptr) << error;
     scenes::RegisterScenes(app->World().Scenes());
-    ASSERT_TRUE(app->Driver().LoadScene("GameBench"));
-    app->Driver().Advance(0.5f);
-    ExpectPartsEqualWhole(*app, 45, 20);
+    ASSERT_TRUE(app->Driver().LoadScene(c.scene));
+    app->Driver().Step(1);
+    ExpectPartsEqualWhole(*app, c.frames, c.minInParts);
   }
 }
 

@@ -223,7 +223,7 @@ SdlRenderer::Plan SdlRenderer::PlanImage(const engine::DrawItem& item, float sca
         plan.pieceDst[plan.pieces] = dst;
         ++plan.pieces;
       }
-    plan.layer.bounds = Around(x0, y0, x0 + w, y0 + h, 2);
+    plan.layer.bounds = Around(x0, y0, x0 + w, y0 + h, 0);
     plan.layer.cutSafe = false;
     return plan;
   }
@@ -238,7 +238,7 @@ SdlRenderer::Plan SdlRenderer::PlanImage(const engine::DrawItem& item, float sca
   if (std::abs(angle) < 0.01) {
     plan.op = Plan::kCopyF;
     const SDL_FRect& d = plan.fdst;
-    plan.layer.bounds = Around(d.x, d.y, d.x + d.w, d.y + d.h, 2);
+    plan.layer.bounds = Around(d.x, d.y, d.x + d.w, d.y + d.h, 0);
     // SDL cuts the rectangle to whole pixels; at the picture's size it then copies unscaled.
     plan.layer.cutSafe =
         p && static_cast<int>(d.w) == p->width && static_cast<int>(d.h) == p->height;
@@ -324,7 +324,7 @@ SdlRenderer::Plan SdlRenderer::PlanText(const engine::DrawItem& item, float scal
   if (std::abs(angle) < 0.01) {
     plan.op = Plan::kText;
     plan.layer.bounds =
-        Around(plan.fdst.x, plan.fdst.y, plan.fdst.x + plan.fdst.w, plan.fdst.y + plan.fdst.h, 1);
+        Around(plan.fdst.x, plan.fdst.y, plan.fdst.x + plan.fdst.w, plan.fdst.y + plan.fdst.h, 0);
   } else {
     plan.op = Plan::kTurned;
     plan.angle = angle;
