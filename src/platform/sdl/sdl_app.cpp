@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -253,11 +255,25 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
     m.ttf = true;
   m.img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
-  std::string font = m.ttf ? FindCjkFont() : std::string();
-  if (font.empty())
-    engine::Log::Warn(
-        "no Japanese font was found (install fonts-ipafont-gothic); texts are not drawn");
-  m.draw = std::make_unique<SdlRenderer>(m.renderer, font);
+  // Looking for the font reads the font configuration (several milliseconds): it runs beside the
+  // first frame's work and is waited for when the first text is drawn.
+  std::function<std::string()> findFont = [] { return std::string(); };
+  if (m.ttf) {
+#ifdef __EMSCRIPTEN__
+    findFont = [] { return FindCjkFont(); };
+#else
+    auto found = std::make_shared<std::future<std::string> >(
+        std::async(std::launch::async, [] { return FindCjkFont(); }));
+    findFont = [found] { return found->get(); };
+#endif
+  }
+  m.draw = std::make_unique<SdlRenderer>(m.renderer, [findFont] {
+    std::string font = findFont();
+    if (font.empty())
+      engine::Log::Warn(
+          "no Japanese font was found (install fonts-ipafont-gothic); texts are not drawn");
+    return font;
+  });
 
   auto audio = std::make_unique<engine::DeferredAudio>();
   m.audio = audio.get();

@@ -19,8 +19,8 @@ void Modulate(SDL_Texture* t, const engine::Color& c) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
-    : r_(renderer), text_(renderer, std::move(fontFile)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::function<std::string()> findFont)
+    : r_(renderer), text_(renderer, std::move(findFont)) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
   SDL_FillRect(s, nullptr, 0xffffffff);
   white_ = SDL_CreateTextureFromSurface(r_, s);

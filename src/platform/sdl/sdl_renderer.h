@@ -26,7 +26,7 @@ enum class DrawResult {
 // only where its draw list differs from the last one's.
 class SdlRenderer {
  public:
-  SdlRenderer(SDL_Renderer* renderer, std::string fontFile);
+  SdlRenderer(SDL_Renderer* renderer, std::function<std::string()> findFont);
   ~SdlRenderer();
 
   // Draws the world; force draws all of it even when it looks as the frame drawn last.
