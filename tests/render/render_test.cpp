@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -338,8 +339,13 @@ TEST_F(RenderTest, SoundOpensAfterTheFirstShownFrameAndPlaysWhatWasAskedForBefor
   clip->samples.assign(44100, 1000);
   const int music = app->World().Audio().Play(clip, true, 1);
   EXPECT_FALSE(app->SoundAvailable());  // nothing is opened before the first frame is shown
-  ASSERT_TRUE(app->Frame());
-  ASSERT_TRUE(app->SoundAvailable());  // SDL's dummy driver always opens
+  // The mixer library loads on a worker after that; SDL's dummy driver always opens.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!app->SoundAvailable() && std::chrono::steady_clock::now() < giveUp) {
+    ASSERT_TRUE(app->Frame());
+    EXPECT_TRUE(app->World().Audio().IsPlaying(music));  // waiting, not lost
+  }
+  ASSERT_TRUE(app->SoundAvailable());
   EXPECT_TRUE(app->World().Audio().IsPlaying(music));
   app->World().Audio().Stop(music);
   EXPECT_FALSE(app->World().Audio().IsPlaying(music));

@@ -26,6 +26,7 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/desktop_services.h"
 #endif
+#include "mixer_library.h"
 #include "sdl_audio.h"
 #include "sdl_renderer.h"
 #ifdef __EMSCRIPTEN__
@@ -77,6 +78,7 @@ struct SdlApp::Impl {
   // A device that did not open still holds SDL's audio start, which is closed with the program:
   // closing it waits up to a tenth of a second for SDL's device watcher.
   std::unique_ptr<SdlAudio> unopened;
+  std::future<const MixerLibrary*> mixer;  // loading once the first frame is shown
   bool soundWanted = true;
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Driver> driver;
@@ -92,11 +94,19 @@ struct SdlApp::Impl {
   bool unshown = false;
   std::vector<SDL_Rect> shownRects;
 
-  // On the main thread: SDL's audio start is not safe beside other SDL calls.
+  // Called on each frame once the first is shown: the mixer library is loaded on a worker (where
+  // loading beside the first frame would slow it), then the device is opened here, on the main
+  // thread, because SDL's audio start is not safe beside other SDL calls.
   void OpenSound() {
     if (audio->Opened())
       return;
-    auto device = std::make_unique<SdlAudio>();
+#ifndef __EMSCRIPTEN__
+    if (soundWanted && !mixer.valid())
+      mixer = std::async(std::launch::async, LoadMixer);
+    if (mixer.valid() && mixer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
+#endif
+    auto device = std::make_unique<SdlAudio>(mixer.valid() ? mixer.get() : LoadMixer());
     if (soundWanted && device->Open()) {
       audio->Open(std::move(device));
     } else {
@@ -384,8 +394,9 @@ bool SdlApp::Frame() {
     m.firstShown = true;
     engine::Log::Debugf("first frame shown {:.1f} ms after the program started",
                         Ms(Clock::now() - kLoaded));
-    m.OpenSound();
   }
+  if (m.firstShown)
+    m.OpenSound();
 #ifdef __EMSCRIPTEN__
   // The world's frame-rate cap as a count of the display's frames (taken as 60 a second).
   const int fps = m.world->GetTime().targetFrameRate;
