@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -253,6 +254,54 @@ TEST_F(RenderTest, OpaquePicturesKeepTheirColoursWhetherCopiedStretchedOrSeenThr
         EXPECT_NEAR(got[ch], want, c.size.x == 216 ? 1 : 12) << x << "," << y << " channel " << ch;
       }
     }
+  }
+}
+
+TEST_F(RenderTest, ASeeThroughPictureStretchedOnScreenGivesThePixelsOfSdlsOwnStretch) {
+  // 270 x 480 pixels show the design area, a design unit is a quarter pixel: the picture lands
+  // between pixels and at a size of its own.
+  const engine::Vec2 at{37.3f, -51.7f}, size{458.6f, 397.3f};
+  auto pic = std::make_shared<engine::Picture>(*Gradient(128, 128));
+  pic->opaque = false;
+  for (size_t i = 3; i < pic->rgba.size(); i += 4)
+    pic->rgba[i] = static_cast<uint8_t>(i * 7 % 256);
+  for (float alpha : {1.0f, 0.6f}) {
+    SCOPED_TRACE(alpha);
+    std::string error;
+    auto app = platform::SdlApp::Create({270, 480, "test"}, &error);
+    ASSERT_NE(app, nullptr) << error;
+    app->World().Scenes().Register("Pic", 0, [&](engine::Node* root) {
+      scenes::AddCamera(root);
+      scenes::AddImage(root, "Pic", pic, at, size)->color = engine::Color(1, 1, 1, alpha);
+    });
+    ASSERT_TRUE(app->Driver().LoadScene("Pic"));
+    Frame f;
+    ASSERT_TRUE(app->Capture(f.rgba, f.w, f.h));
+
+    // The same drawn by SDL's software renderer, stretching on the way.
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    SDL_SetRenderDrawColor(r, 16, 18, 28, 255);  // the camera's background
+    SDL_RenderClear(r);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pic->rgba.data(), 128, 128, 32, 128 * 4,
+                                                          SDL_PIXELFORMAT_ABGR8888);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, src);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(alpha * 255 + 0.5f));
+    const SDL_FRect d{135 + at.x / 4 - size.x / 8, 240 - at.y / 4 - size.y / 8, size.x / 4,
+                      size.y / 4};
+    SDL_RenderCopyF(r, t, nullptr, &d);
+    std::vector<uint8_t> want(270 * 480 * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, want.data(), 270 * 4);
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(src);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+    int differing = 0;
+    for (size_t k = 0; k < want.size(); k += 4)
+      differing += std::memcmp(&want[k], &f.rgba[k], 3) != 0;
+    EXPECT_EQ(differing, 0);
   }
 }
 

@@ -75,6 +75,28 @@ SDL_Texture* SdlRenderer::TextureFor(const engine::Picture& p, bool copy) {
   return t;
 }
 
+SDL_Texture* SdlRenderer::StretchedFor(const engine::Picture& p, int w, int h) {
+  const BakedKey key{p.uid, w, h, 0, 0, false, true};
+  auto it = baked_.find(key);
+  if (it != baked_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Surface* src =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
+                                         p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Texture* t = nullptr;
+  if (src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0)
+    t = MakeTexture(dst, false);
+  if (src)
+    SDL_FreeSurface(src);
+  if (dst)
+    SDL_FreeSurface(dst);
+  baked_[key] = {t, frame_};
+  return t;
+}
+
 SDL_Texture* SdlRenderer::BakedFor(const engine::Picture& p, int w, int h, float borderPx,
                                    uint32_t tint, bool copy) {
   copy = copy && copyFormat_;
@@ -185,6 +207,26 @@ SdlRenderer::Plan SdlRenderer::PlanImage(const engine::DrawItem& item, float sca
         plan.color = engine::Color(1, 1, 1, item.color.a);
         plan.dst = {static_cast<int>(std::lround(cx - w / 2)),
                     static_cast<int>(std::lround(cy - h / 2)), iw, ih};
+        plan.layer.bounds = Of(plan.dst);
+        return plan;  // unscaled: cut-safe
+      }
+    }
+  }
+  if (software_ && p && !opaque && !p->HasBorder() && std::abs(angle) < 0.01) {
+    // SDL cuts the rectangle to whole pixels towards zero and, when that is another size than the
+    // picture's, stretches the picture to it on every frame. Only a rectangle inside the area
+    // drawn: one cut at its edge would be sampled otherwise.
+    const float x = cx - w / 2, y = cy - h / 2;
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const int iw = static_cast<int>(w), ih = static_cast<int>(h);
+    if (iw > 0 && ih > 0 && iw <= 4096 && ih <= 4096 && (iw != p->width || ih != p->height) &&
+        ix >= visible_.x && iy >= visible_.y && ix + iw <= visible_.x + visible_.w &&
+        iy + ih <= visible_.y + visible_.h) {
+      if (SDL_Texture* st = StretchedFor(*p, iw, ih)) {
+        plan.op = Plan::kCopy;
+        plan.texture = st;
+        plan.color = item.color;
+        plan.dst = {ix, iy, iw, ih};
         plan.layer.bounds = Of(plan.dst);
         return plan;  // unscaled: cut-safe
       }

@@ -49,6 +49,10 @@ class SdlRenderer {
   SDL_Texture* BakedFor(const engine::Picture& p, int w, int h, float borderPx, uint32_t tint,
                         bool copy);
   SDL_Texture* MakeTexture(SDL_Surface* s, bool copy);
+  // A see-through picture stretched to w x h once, exactly as SDL stretches it for each frame
+  // before blending it in (linearly, in the picture's own format): drawn unscaled, it gives the
+  // same pixels for a fraction of the work.
+  SDL_Texture* StretchedFor(const engine::Picture& p, int w, int h);
   // One item's draw calls, worked out before any is made so that the frame can be drawn in parts.
   struct Plan {
     enum Op { kCopy, kCopyF, kText, kTurned, kPieces } op = kCopy;
@@ -78,13 +82,15 @@ class SdlRenderer {
     int w, h, border;
     uint32_t tint;
     bool copy;
+    bool stretched = false;  // StretchedFor's
     bool operator==(const BakedKey&) const = default;
   };
   struct BakedHash {
     size_t operator()(const BakedKey& k) const {
       return std::hash<uint64_t>()(k.uid) ^ (static_cast<size_t>(k.w) << 20) ^
              (static_cast<size_t>(k.h) << 40) ^ static_cast<size_t>(k.border) ^
-             (static_cast<size_t>(k.tint) * 0x9e3779b97f4a7c15ull) ^ static_cast<size_t>(k.copy);
+             (static_cast<size_t>(k.tint) * 0x9e3779b97f4a7c15ull) ^ static_cast<size_t>(k.copy) ^
+             (static_cast<size_t>(k.stretched) << 1);
     }
   };
   std::unordered_map<BakedKey, Tex, BakedHash> baked_;
