@@ -74,7 +74,7 @@ GameUtil::GameUtil(Posi size) : size_(size) {
 }
 
 void GameUtil::CreateTypeSet() {
-  std::vector<std::vector<Posi>> lists(TypeLength + 1);
+  // Every cell is checked before a list changes, so a bad board keeps the lists it had.
   for (int32_t y = 1; y < size_.y - 1; ++y) {
     for (int32_t x = 1; x < size_.x - 1; ++x) {
       const int32_t v = At(y, x);
@@ -82,8 +82,6 @@ void GameUtil::CreateTypeSet() {
         throw StageFormatError(
             fmt::format("cell {}:{} holds {}, outside -1..{}", y, x, v, TypeLength));
       }
-      if (v != Block)
-        lists[v].emplace_back(y, x);
     }
   }
   // Frame cells are in no list, but still must hold a legal value.
@@ -98,7 +96,17 @@ void GameUtil::CreateTypeSet() {
       }
     }
   }
-  typeSet_ = std::move(lists);
+  // The generator rebuilds the lists of one board many times: the old lists keep their room.
+  typeSet_.resize(TypeLength + 1);
+  for (auto& list : typeSet_)
+    list.clear();
+  for (int32_t y = 1; y < size_.y - 1; ++y) {
+    for (int32_t x = 1; x < size_.x - 1; ++x) {
+      const int32_t v = At(y, x);
+      if (v != Block)
+        typeSet_[v].emplace_back(y, x);
+    }
+  }
 }
 
 std::string GameUtil::ToString() const {

@@ -139,6 +139,16 @@ GameUtil CreateStageManager::NewStartBoard() const {
   return CreateStageUtil::CreateRandomFullBoard(Posi(8, 8), true, 0);
 }
 
+float CreateStageManager::ScoreThatMatters(float bestEvo, int32_t step) const {
+  // Only a score above the best so far changes anything: the candidate's board is kept
+  // whatever it scores. A best below allowV is never written, so it matters only as the board
+  // a later step of the walk starts from.
+  const bool bestSteersTheWalk = settings_.continueFromBest && step + 1 < settings_.steps;
+  if (settings_.exactBest || bestSteersTheWalk)
+    return bestEvo;
+  return std::max(bestEvo, static_cast<float>(settings_.allowV));
+}
+
 float CreateStageManager::Score(const GameUtil& board, float toBeat) const {
   CappedSearchResultRoot holder(settings_.nodeLimit, toBeat, board.GetAbleCount());
   GameUtil copy(board.ToString());
@@ -190,12 +200,10 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
         for (int32_t i = 0; i < settings_.steps; ++i) {
           if (stop)
             return;  // the step under way is done; an unfinished attempt writes nothing
-          // Only a score above the best so far changes anything: the walk goes on from the
-          // candidate's board whatever it scores.
           std::string why;
           auto r = RandomRvoSim(
               settings_.continueFromBest && best ? best->ToString() : current.ToString(),
-              best ? bestEvo : std::numeric_limits<float>::lowest(), &why);
+              ScoreThatMatters(best ? bestEvo : std::numeric_limits<float>::lowest(), i), &why);
           if (!r)
             throw std::runtime_error(why);
           current = std::move(r->gameUtil);

@@ -153,5 +153,23 @@ TEST(StageStringTest, SizeConstructorMakesAnEmptyBoardWithoutLists) {
   EXPECT_EQ(board.typeSet()[4].size(), 2u);  // the old lists stay when the rebuild fails
 }
 
+// The generator rebuilds the lists of one board after swaps that reordered them.
+TEST(StageStringTest, RebuiltListsAreRowMajorAndHoldNothingOld) {
+  GameUtil board("4|4|0,0,0,0,0,3,4,0,0,4,3,0,0,0,0,0");
+  std::swap(board.TypeSetEntry(3)[0], board.TypeSetEntry(3)[1]);
+  board.TypeSetEntry(4).push_back({2, 2});
+  board.SetCell({1, 1}, 4);
+  board.SetCell({1, 2}, 3);
+  board.CreateTypeSet();
+  EXPECT_EQ(board.typeSet()[3], (std::vector<Posi>{{1, 2}, {2, 2}}));
+  EXPECT_EQ(board.typeSet()[4], (std::vector<Posi>{{1, 1}, {2, 1}}));
+  EXPECT_EQ(board.typeSet().size(), static_cast<size_t>(GameUtil::TypeLength + 1));
+  for (int32_t k = 0; k <= GameUtil::TypeLength; ++k) {
+    if (k != 3 && k != 4) {
+      EXPECT_TRUE(board.typeSet()[k].empty()) << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pairpath
