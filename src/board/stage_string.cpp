@@ -1,5 +1,6 @@
 // Building a board from its stage string and writing it back.
 #include <fmt/format.h>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -74,25 +75,24 @@ GameUtil::GameUtil(Posi size) : size_(size) {
 }
 
 void GameUtil::CreateTypeSet() {
-  // Every cell is checked before a list changes, so a bad board keeps the lists it had.
-  for (int32_t y = 1; y < size_.y - 1; ++y) {
-    for (int32_t x = 1; x < size_.x - 1; ++x) {
-      const int32_t v = At(y, x);
-      if (v < Block || v > TypeLength) {
-        throw StageFormatError(
-            fmt::format("cell {}:{} holds {}, outside -1..{}", y, x, v, TypeLength));
+  // Every cell is checked before a list changes, so a bad board keeps the lists it had. The
+  // message names the first bad play-area cell, else the first bad frame cell.
+  const auto legal = [](int32_t v) { return v >= Block && v <= TypeLength; };
+  if (!std::all_of(cells_.begin(), cells_.end(), legal)) {
+    auto bad = [&](int32_t y, int32_t x) {
+      return StageFormatError(
+          fmt::format("cell {}:{} holds {}, outside -1..{}", y, x, At(y, x), TypeLength));
+    };
+    for (int32_t y = 1; y < size_.y - 1; ++y) {
+      for (int32_t x = 1; x < size_.x - 1; ++x) {
+        if (!legal(At(y, x)))
+          throw bad(y, x);
       }
     }
-  }
-  // Frame cells are in no list, but still must hold a legal value.
-  for (int32_t y = 0; y < size_.y; ++y) {
-    for (int32_t x = 0; x < size_.x; ++x) {
-      if (!IsLimit({y, x}))
-        continue;
-      const int32_t v = At(y, x);
-      if (v < Block || v > TypeLength) {
-        throw StageFormatError(
-            fmt::format("cell {}:{} holds {}, outside -1..{}", y, x, v, TypeLength));
+    for (int32_t y = 0; y < size_.y; ++y) {
+      for (int32_t x = 0; x < size_.x; ++x) {
+        if (!legal(At(y, x)))
+          throw bad(y, x);
       }
     }
   }

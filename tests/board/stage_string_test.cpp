@@ -91,6 +91,23 @@ TEST(StageStringTest, ErrorSaysWhatIsWrong) {
   }
 }
 
+// A play-area cell is named before a frame cell that comes earlier in row-major order.
+TEST(StageStringTest, ABadCellIsNamedPlayAreaFirst) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3|3|40,0,0,0,-2,0,0,0,0", "cell 1:1 holds -2"},
+      {"3|3|0,0,0,0,0,0,0,-5,0", "cell 2:1 holds -5"},
+      {"3|4|0,0,0,0,0,1,1,0,0,0,0,39", "cell 2:3 holds 39"},
+  };
+  for (const auto& [stage, message] : cases) {
+    try {
+      GameUtil board(stage);
+      ADD_FAILURE() << "no error for " << stage;
+    } catch (const StageFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(StageStringTest, KindListsHoldInteriorCellsInRowMajorOrder) {
   // A tile of kind 2 on the frame belongs to no list.
   const GameUtil board("4|4|0,2,0,0,0,1,-1,0,0,0,1,0,0,0,0,0");
