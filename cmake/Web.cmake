@@ -9,20 +9,6 @@ add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web/include/pairpa
 add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call -fexceptions)
 add_link_options(-mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1)
 
-# Debian's abseil asks for libatomic on every target (with linker flags around it), which the
-# wasm linker rejects: atomics are built in there.
-find_package(absl REQUIRED)
-get_directory_property(_imported IMPORTED_TARGETS)
-foreach(_target ${_imported})
-  if(_target MATCHES "^absl::")
-    get_target_property(_libs ${_target} INTERFACE_LINK_LIBRARIES)
-    if(_libs)
-      list(FILTER _libs EXCLUDE REGEX "atomic|push-state|pop-state")
-      set_target_properties(${_target} PROPERTIES INTERFACE_LINK_LIBRARIES "${_libs}")
-    endif()
-  endif()
-endforeach()
-
 # SDL2_image decodes PNG with its bundled stb code, yet its CMake file still looks for libpng.
 if(NOT TARGET PNG::PNG)
   add_library(PNG::PNG INTERFACE IMPORTED)

@@ -10,7 +10,7 @@ start="${WEB_SETUP_START:-$(date +%s)}"
 say() { echo "web-setup: $*" >&2; }
 export NODE_PATH=/usr/share/nodejs
 # Steps: the libraries below in this order.
-SOURCES=(freetype libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image abseil fmtlib sqlite3)
+SOURCES=(freetype libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image fmtlib sqlite3)
 
 log="$work/build.log"
 step=0
@@ -47,8 +47,6 @@ cmake_lib libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2M
 cmake_lib libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF
-cmake_lib abseil -DABSL_PROPAGATE_CXX_STD=ON -DCMAKE_CXX_STANDARD=20 -DBUILD_TESTING=OFF \
-  -DABSL_BUILD_TESTING=OFF
 cmake_lib fmtlib -DFMT_TEST=OFF -DFMT_DOC=OFF -DCMAKE_CXX_STANDARD=20
 
 # SQLite's source package is the full tree: its amalgamation is made with the host's compiler and

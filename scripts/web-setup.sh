@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the web toolchain (Debian's emscripten, Chromium for the browser test) and builds the
-# libraries the game links (SDL2, SDL2_ttf with freetype, SDL2_mixer, SDL2_image, abseil, fmt,
+# libraries the game links (SDL2, SDL2_ttf with freetype, SDL2_mixer, SDL2_image, fmt,
 # SQLite) for WebAssembly from Debian's source packages, into a prefix outside the clone.
 #
 # The prefix is keyed by the build recipe (scripts/web-libraries.sh), the compiler and the source
@@ -64,7 +64,7 @@ APT_OPTS=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourcePa
   -o "Dir::State::Lists=$apt_dir/lists" -o "APT::Sandbox::User=root")
 
 # source package name, what it builds
-SOURCES=(freetype libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image abseil fmtlib sqlite3)
+SOURCES=(freetype libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image fmtlib sqlite3)
 
 exec 9>"$cache/lock"
 flock 9
