@@ -58,14 +58,20 @@ int main() {
       ++frames;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    showing = Time([&] {
-      ads->interstitialShow();
-      app.Step(1);
-    });
+    // The card is painted when shown; the frames go on until it is up.
+    const auto asked = std::chrono::steady_clock::now();
+    ads->interstitialShow();
+    while (!app.Driver().IsActive("MainManager/Adverts/Interstitial") && frames < 20000) {
+      longest = std::max(longest, Time([&] { app.Step(1); }));
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    showing =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
   }
-  fmt::print("frames while the banner and the card loaded: {}, longest {:.2f} ms\n", frames,
-             longest);
-  fmt::print("frame that shows the loaded card: {:.2f} ms\n", showing);
+  fmt::print("frames while the banner loaded and the card was painted: {}, longest {:.2f} ms\n",
+             frames, longest);
+  fmt::print("the card came up {:.1f} ms after it was asked for\n", showing);
 
   // Pictures not painted above, each on first use, as the worker paints them.
   for (art::Promotion p : {art::Promotion::Blocks, art::Promotion::Backgrounds}) {

@@ -2,6 +2,7 @@
 
 #include "app/localize_text.h"
 #include "app/save_data.h"
+#include "app/shown_pixels.h"
 
 namespace pairpath {
 
@@ -19,6 +20,20 @@ engine::PictureRef BackGroundData::Data::Thumbnail() const {
   if (thumbnail)
     return thumbnail;
   return drawThumbnail ? drawThumbnail() : Sprite();
+}
+
+engine::PictureRef BackGroundData::Data::SpriteFor(const engine::Image& image) const {
+  if (!sprite && drawSpriteSized)
+    if (const auto shown = ShownPixelsOf(image))
+      return drawSpriteSized(*shown);
+  return Sprite();
+}
+
+engine::PictureRef BackGroundData::Data::ThumbnailFor(const engine::Image& image) const {
+  if (!thumbnail && drawThumbnailSized)
+    if (const auto shown = ShownPixelsOf(image))
+      return drawThumbnailSized(*shown);
+  return Thumbnail();
 }
 
 const BackGroundData::Data* BackGroundData::GetData(int32_t id) const {

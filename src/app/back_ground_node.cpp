@@ -19,7 +19,7 @@ void BackGroundNode::SetInfo(ShopManager* owner, const BackGroundData::Data& ent
   manager = owner;
   data = entry;
   if (image)
-    image->picture = data.Thumbnail();
+    image->picture = data.ThumbnailFor(*image);
   // The balance alone decides, owned entries included: the list shows what the balance buys.
   const bool tooDear = data.needTicket > SaveData::HaveTicket();
   if (ticket) {

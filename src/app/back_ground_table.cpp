@@ -30,6 +30,12 @@ BackGroundData Make() {
     d.nameJp = std::string(art::BackgroundName(id, true));
     d.nameNotJp = std::string(art::BackgroundName(id, false));
     d.drawThumbnail = [id] { return art::BackgroundThumbnail(id); };
+    d.drawSpriteSized = [id](const ShownPixels& s) {
+      return art::BackgroundSized(id, s.HeldWidth(), s.HeldHeight(), s.width, s.height);
+    };
+    d.drawThumbnailSized = [id](const ShownPixels& s) {
+      return art::BackgroundThumbnailSized(id, s.HeldWidth(), s.HeldHeight(), s.width, s.height);
+    };
     table.DataList.push_back(std::move(d));
   }
   return table;

@@ -1,6 +1,7 @@
 #include "app/shop_manager.h"
 
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -8,6 +9,7 @@
 #include "app/save_data.h"
 #include "app/sound_manager.h"
 #include "engine/settings.h"
+#include "engine/world.h"
 #include "services/ncmb_manager.h"
 #include "stages/stage_data.h"
 
@@ -36,6 +38,27 @@ void ShopManager::Start() {
   if (SaveData::IsFirstTicket())
     FirstTicket();
   UpdateLayout();
+  // Pictures are held at the size they show: a new window size draws them again, a frame later,
+  // once the viewport has followed.
+  resizeListener_ =
+      world().GetDevice().screenSizeChanged.Connect([this](int, int) { resized_ = true; });
+}
+
+void ShopManager::Update(float) {
+  if (!std::exchange(resized_, false))
+    return;
+  UpdateLayout();
+  const BackGroundData* table = Table();
+  if (!table)
+    return;
+  if (const auto* d = previewed_ ? table->GetData(*previewed_) : nullptr; d && previewImage)
+    previewImage->picture = d->SpriteFor(*previewImage);
+  if (const auto* d = bought_ ? table->GetData(*bought_) : nullptr; d && buyEndImage)
+    buyEndImage->picture = d->SpriteFor(*buyEndImage);
+}
+
+void ShopManager::OnDestroy() {
+  world().GetDevice().screenSizeChanged.Disconnect(resizeListener_);
 }
 
 void ShopManager::FirstTicket() {
@@ -111,8 +134,9 @@ void ShopManager::Buy(const BackGroundData::Data& data) {
   }
   UpdateLayout();
   CallSE(1);
+  bought_ = data.id;
   if (buyEndImage)
-    buyEndImage->picture = data.Sprite();
+    buyEndImage->picture = data.SpriteFor(*buyEndImage);
   if (buyEndName)
     buyEndName->text = data.GetName();
   if (buyEndObject)
@@ -137,8 +161,25 @@ void ShopManager::Preview(const BackGroundData::Data& data) {
   CallSE(0);
   if (previewObject)
     previewObject->SetActive(true);
+  previewed_ = data.id;
   if (previewImage)
-    previewImage->picture = data.Sprite();
+    previewImage->picture = data.SpriteFor(*previewImage);
+}
+
+void ShopManager::ClosePreview() {
+  previewed_.reset();
+  if (previewImage)
+    previewImage->picture = nullptr;
+  if (previewObject)
+    previewObject->SetActive(false);
+}
+
+void ShopManager::ClosePurchase() {
+  bought_.reset();
+  if (buyEndImage)
+    buyEndImage->picture = nullptr;
+  if (buyEndObject)
+    buyEndObject->SetActive(false);
 }
 
 void ShopManager::StageTypeSelect() {

@@ -119,10 +119,8 @@ std::string Key(const char* what, Promotion promotion) {
 }  // namespace
 
 PictureRef AdvertBanner(Promotion promotion) {
-  const std::string key = Key("advert-banner-", promotion);
-  return Cached(key, [promotion, key] {
-    const float w = 960, h = 150;
-    Canvas cv(static_cast<int>(w), static_cast<int>(h));
+  const float w = 960, h = 150;
+  return PaintInBands(int(w), int(h), Key("advert-banner-", promotion), false, [&](Canvas& cv) {
     const Sdf strip = RoundedBox({w / 2, h / 2}, {w / 2 - 2, h / 2 - 2}, 22);
     cv.Draw(strip, [w](Vec2 p) { return Ground(p, w); });
     cv.Draw(Subtract(strip, RoundedBox({w / 2, h / 2}, {w / 2 - 6, h / 2 - 6}, 18)),
@@ -132,15 +130,12 @@ PictureRef AdvertBanner(Promotion promotion) {
     cv.Draw(Circle({w - 62, h / 2}, 34), Color(1, 1, 1, 0.92f));
     cv.Draw([tri = Polygon({w - 58, h / 2}, 17, 3, 30)](Vec2 p) { return tri(p) - 2; },
             Color::Rgb8(44, 52, 120));
-    return cv.ToPicture(key);
   });
 }
 
 PictureRef AdvertCard(Promotion promotion) {
-  const std::string key = Key("advert-card-", promotion);
-  return Cached(key, [promotion, key] {
-    const float w = 840, h = 1180;
-    Canvas cv(static_cast<int>(w), static_cast<int>(h));
+  const float w = 840, h = 1180;
+  return PaintInBands(int(w), int(h), Key("advert-card-", promotion), false, [&](Canvas& cv) {
     const Sdf card = RoundedBox({w / 2, h / 2}, {w / 2 - 4, h / 2 - 4}, 48);
     cv.Draw(card, [w, h](Vec2 p) {
       return engine::Lerp(Ground(p, w), Color::Rgb8(24, 28, 64), p.y / h * 0.6f);
@@ -148,7 +143,6 @@ PictureRef AdvertCard(Promotion promotion) {
     // Soft light behind the illustration.
     cv.Glow(Circle({w / 2, 400}, 180), Color(1, 1, 1, 0.18f), 220);
     PaintIllustration(cv, promotion, {w / 2, 400}, 520);
-    return cv.ToPicture(key);
   });
 }
 

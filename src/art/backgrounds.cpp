@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cmath>
-#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -423,25 +423,43 @@ int Wrap(int index) {
   return ((index % n) + n) % n;
 }
 
+std::function<void(Canvas&)> Painting(int index) {
+  return [index](Canvas& cv) {
+    BackgroundPainter painter(cv, uint32_t(index) + 17);
+    kBackgrounds[Wrap(index)].paint(painter);
+  };
+}
+
+std::string SizedName(const char* what, int index, int width, int height, int shownWidth,
+                      int shownHeight) {
+  return std::string(what) + std::to_string(index) + "-" + std::to_string(width) + "x" +
+         std::to_string(height) + "-for-" + std::to_string(shownWidth) + "x" +
+         std::to_string(shownHeight);
+}
+
+// A full picture is 8 MB and one at a 540 × 960 screen's size 2 MB: only the one shown last is
+// kept besides those on screen. Thumbnails are small; the shop's list shows a dozen.
+HeldPictures& Fulls() {
+  static HeldPictures held(1);
+  return held;
+}
+HeldPictures& Thumbnails() {
+  static HeldPictures held(16);
+  return held;
+}
+
 }  // namespace
 
 PictureRef DrawBackground(int index, int width, int height, std::string name) {
-  auto picture = std::make_shared<engine::Picture>();
-  picture->name = std::move(name);
-  picture->width = width;
-  picture->height = height;
-  picture->opaque = true;
-  picture->rgba.resize(size_t(width) * height * 4);
   // Band by band: a band's pixels stay in the cache while every layer is laid on them. Each band
   // runs the whole painting with the same seed, so the bands join without a seam.
-  constexpr int kBand = 64;
-  for (int top = 0; top < height; top += kBand) {
-    Canvas cv(width, height, top, kBand);
-    BackgroundPainter painter(cv, uint32_t(index) + 17);
-    kBackgrounds[Wrap(index)].paint(painter);
-    cv.WriteRows(picture->rgba, true);
-  }
-  return picture;
+  return PaintInBands(width, height, std::move(name), true, Painting(index));
+}
+
+PictureRef DrawBackgroundSampled(int index, int paintWidth, int paintHeight, int width, int height,
+                                 int shownWidth, int shownHeight, std::string name) {
+  return PaintSampled(paintWidth, paintHeight, width, height, shownWidth, shownHeight,
+                      std::move(name), true, Painting(index));
 }
 
 int BackgroundCount() {
@@ -450,31 +468,41 @@ int BackgroundCount() {
 
 PictureRef Background(int index) {
   index = Wrap(index);
-  // A full picture is 8 MB: keep only the last few, the shown one and the ones a preview flips
-  // through; a thumbnail serves the list.
-  static std::mutex m;
-  static std::deque<std::pair<int, PictureRef>> recent;
-  std::lock_guard lock(m);
-  for (auto it = recent.begin(); it != recent.end(); ++it)
-    if (it->first == index) {
-      auto hit = *it;
-      recent.erase(it);
-      recent.push_front(hit);
-      return hit.second;
-    }
-  PictureRef p =
-      DrawBackground(index, kBackgroundWidth, kBackgroundHeight, "bg-" + std::to_string(index));
-  recent.emplace_front(index, p);
-  if (recent.size() > 3)
-    recent.pop_back();
-  return p;
+  const std::string name = "bg-" + std::to_string(index);
+  return Fulls().Get(
+      name, [&] { return DrawBackground(index, kBackgroundWidth, kBackgroundHeight, name); });
+}
+
+PictureRef BackgroundSized(int index, int width, int height, int shownWidth, int shownHeight) {
+  index = Wrap(index);
+  if (width >= kBackgroundWidth || height >= kBackgroundHeight || shownWidth <= 0 ||
+      shownHeight <= 0 || width < shownWidth || height < shownHeight)
+    return Background(index);
+  const std::string name = SizedName("bg-", index, width, height, shownWidth, shownHeight);
+  return Fulls().Get(name, [&] {
+    return PaintSampled(kBackgroundWidth, kBackgroundHeight, width, height, shownWidth, shownHeight,
+                        name, true, Painting(index));
+  });
 }
 
 PictureRef BackgroundThumbnail(int index) {
   index = Wrap(index);
   const std::string name = "bg-thumb-" + std::to_string(index);
-  return Cached(name,
-                [&] { return DrawBackground(index, kThumbnailWidth, kThumbnailHeight, name); });
+  return Thumbnails().Get(
+      name, [&] { return DrawBackground(index, kThumbnailWidth, kThumbnailHeight, name); });
+}
+
+PictureRef BackgroundThumbnailSized(int index, int width, int height, int shownWidth,
+                                    int shownHeight) {
+  index = Wrap(index);
+  if (width >= kThumbnailWidth || height >= kThumbnailHeight || shownWidth <= 0 ||
+      shownHeight <= 0 || width < shownWidth || height < shownHeight)
+    return BackgroundThumbnail(index);
+  const std::string name = SizedName("bg-thumb-", index, width, height, shownWidth, shownHeight);
+  return Thumbnails().Get(name, [&] {
+    return DrawBackgroundSampled(index, kThumbnailWidth, kThumbnailHeight, width, height,
+                                 shownWidth, shownHeight, name);
+  });
 }
 
 std::string_view BackgroundName(int index, bool japanese) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace pairpath::art {
@@ -17,12 +18,18 @@ float Dot(Vec2 a, Vec2 b) {
 }  // namespace
 
 namespace {
-// The pixels of the last canvas this thread let go. A full-screen canvas is larger than what the
-// allocator keeps for reuse, so each new one would cost a page fault every 4 KB.
+// The pixels of the last band this thread let go, for the next band of the same picture: a band is
+// larger than what the allocator keeps for reuse, so each new one would cost a page fault every
+// 4 KB. Nothing is kept once the picture is painted (a megabyte per painting thread).
 thread_local std::unique_ptr<float[]> spare;
 thread_local size_t spareCapacity = 0;
-// Bands are kept; a whole large canvas (16 MB for an advert card) would stay for the thread's life.
-constexpr size_t kSpareLimit = size_t(1) << 20;  // floats
+
+void ReleaseSpare() {
+  spare.reset();
+  spareCapacity = 0;
+}
+constexpr int kBandRows = 64;
+constexpr size_t kSpareLimit = size_t(1080) * kBandRows * 4;  // floats: a full-width band
 
 void ToStraight(const float* src, uint8_t* dst, size_t pixels) {
   for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
@@ -67,7 +74,7 @@ Canvas::Canvas(int width, int height, int firstRow, int rows)
 }
 
 Canvas::~Canvas() {
-  if (capacity_ > spareCapacity && capacity_ <= kSpareLimit) {
+  if (rows_ < h_ && capacity_ > spareCapacity && capacity_ <= kSpareLimit) {
     spare = std::move(px_);
     spareCapacity = capacity_;
   }
@@ -233,12 +240,92 @@ engine::PictureRef Canvas::ToPicture(std::string name, bool opaque, int border) 
 }
 
 void Canvas::WriteRows(std::vector<uint8_t>& rgba, bool opaque) const {
+  WriteBand(rgba.data() + size_t(top_) * w_ * 4, opaque);
+}
+
+void Canvas::WriteBand(uint8_t* dst, bool opaque) const {
   Unblank();
-  uint8_t* dst = rgba.data() + size_t(top_) * w_ * 4;
   if (opaque)
     OpaqueToBytes(px_.get(), dst, size_t(w_) * rows_ * 4);
   else
     ToStraight(px_.get(), dst, size_t(w_) * rows_);
+}
+
+engine::PictureRef PaintInBands(int width, int height, std::string name, bool opaque,
+                                const std::function<void(Canvas&)>& paint, int border) {
+  auto pic = std::make_shared<engine::Picture>();
+  pic->name = std::move(name);
+  pic->width = width;
+  pic->height = height;
+  pic->opaque = opaque;
+  for (int& b : pic->border)
+    b = border;
+  pic->rgba.resize(size_t(width) * height * 4);
+  for (int top = 0; top < height; top += kBandRows) {
+    Canvas cv(width, height, top, kBandRows);
+    paint(cv);
+    cv.WriteRows(pic->rgba, opaque);
+  }
+  ReleaseSpare();
+  return pic;
+}
+
+namespace {
+// Which of `full` pixels (columns or rows) each of `to` pixels holds, so that a nearest-pixel
+// stretch of the `to` pixels to `shown` takes the same as a stretch of the `full` ones: each
+// stretch takes, for shown pixel i, the pixel at (inc / 2 + i * inc) >> 16 in 16.16 fixed point
+// with inc = (size << 16) / shown. A pixel the stretch passes over repeats its neighbour. The
+// list never decreases.
+std::vector<int> Picks(int full, int to, int shown) {
+  std::vector<int> pick(size_t(to), -1);
+  const uint32_t incFull = (uint32_t(full) << 16) / uint32_t(shown);
+  const uint32_t incTo = (uint32_t(to) << 16) / uint32_t(shown);
+  for (uint32_t i = 0, a = incFull / 2, b = incTo / 2; i < uint32_t(shown);
+       ++i, a += incFull, b += incTo)
+    pick[std::min(size_t(b >> 16), pick.size() - 1)] = std::min(int(a >> 16), full - 1);
+  int last = -1;
+  for (int& p : pick)
+    last = p = p >= 0 ? p : last;
+  const int first = *std::find_if(pick.begin(), pick.end(), [](int p) { return p >= 0; });
+  for (int& p : pick)
+    if (p < 0)
+      p = first;
+  return pick;
+}
+}  // namespace
+
+engine::PictureRef PaintSampled(int width, int height, int toWidth, int toHeight, int shownWidth,
+                                int shownHeight, std::string name, bool opaque,
+                                const std::function<void(Canvas&)>& paint) {
+  auto pic = std::make_shared<engine::Picture>();
+  pic->name = std::move(name);
+  pic->width = toWidth;
+  pic->height = toHeight;
+  pic->opaque = opaque;
+  if (width <= 0 || height <= 0 || shownWidth <= 0 || shownHeight <= 0 || toWidth < shownWidth ||
+      toHeight < shownHeight)
+    return pic;
+  pic->rgba.resize(size_t(toWidth) * toHeight * 4);
+  const std::vector<int> columns = Picks(width, toWidth, shownWidth);
+  const std::vector<int> rows = Picks(height, toHeight, shownHeight);
+  std::vector<uint8_t> band(size_t(width) * kBandRows * 4);
+  int y = 0;
+  for (int top = 0; top < height && y < toHeight; top += kBandRows) {
+    const int end = std::min(top + kBandRows, height);
+    if (rows[y] >= end)
+      continue;  // no row of this band is kept
+    Canvas cv(width, height, top, kBandRows);
+    paint(cv);
+    cv.WriteBand(band.data(), opaque);
+    for (; y < toHeight && rows[y] < end; ++y) {
+      const uint8_t* src = band.data() + size_t(rows[y] - top) * width * 4;
+      uint8_t* dst = pic->rgba.data() + size_t(y) * toWidth * 4;
+      for (int x = 0; x < toWidth; ++x)
+        std::memcpy(dst + size_t(x) * 4, src + size_t(columns[x]) * 4, 4);
+    }
+  }
+  ReleaseSpare();
+  return pic;
 }
 
 Sdf Circle(Vec2 c, float r) {

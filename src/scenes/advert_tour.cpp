@@ -24,14 +24,19 @@ bool ShowInterstitial(engine::Driver& d, std::string& error) {
     return false;
   }
   ads->RequestInterstitial();
-  // Its card is painted on the client's worker; a few frames of real time are enough.
+  // A few frames of real time are enough for it to load.
   for (int i = 0; i < 2000 && !ads->interstitial->IsLoaded(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     d.Step(1);
   }
   ads->interstitialShow();
-  if (!ads->interstitial->IsLoaded() && !d.IsActive("MainManager/Adverts/Interstitial")) {
-    error = "the interstitial did not load";
+  // The card is painted when shown, on the worker too.
+  for (int i = 0; i < 2000 && !d.IsActive("MainManager/Adverts/Interstitial"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    d.Step(1);
+  }
+  if (!d.IsActive("MainManager/Adverts/Interstitial")) {
+    error = "the interstitial did not show";
     return false;
   }
   return true;

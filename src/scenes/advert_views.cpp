@@ -123,6 +123,8 @@ void AdvertViews::ShowInterstitial(OwnAdvert advert, engine::PictureRef picture,
 
 void AdvertViews::HideInterstitial() {
   close_ = nullptr;
+  if (cardPicture)
+    cardPicture->picture = nullptr;  // 4 MB that no one sees
   if (interstitial)
     interstitial->SetActive(false);
 }

@@ -40,7 +40,9 @@ void BuildAppBoot(Node* root) {
   // The title's background, so the one boot frame does not flash. The app manager that would
   // hand the table to a BackGroundManager wakes only after this is built.
   const BackGroundData::Data* selected = BackGroundTable().GetSelectData();
-  AddImage(canvas, "Backdrop", selected ? selected->Sprite() : nullptr, {0, 0}, {1080, 1920});
+  engine::Image* backdrop = AddImage(canvas, "Backdrop", nullptr, {0, 0}, {1080, 1920});
+  if (selected)
+    backdrop->picture = selected->SpriteFor(*backdrop);
 
   Node* sound = root->AddChild("SoundManager");
   auto* source = sound->Add<engine::AudioSource>();

@@ -148,18 +148,18 @@ void AddPurchasePanel(Node* canvas, const ShopWords& words, ShopManager* manager
   AddLabel(panel, "Tip", words.boughtTip.Pick(), {0, -340}, {760, 110}, menu::kSmallText,
            menu::kSoftInk);
   AddButton(panel, "Close", words.ok.jap, words.ok.other, {0, -480}, {420, 140}, menu::kButton,
-            [dim] {
+            [manager] {
               CallButtonSE();
-              dim->SetActive(false);
+              manager->ClosePurchase();
             });
   manager->buyEndObject = dim;
 }
 
 void AddPreviewPanel(Node* canvas, const ShopWords& words, ShopManager* manager) {
   Node* preview = AddDimmer(canvas, "Preview", Color::Black());
-  const auto close = [preview] {
+  const auto close = [manager] {
     CallButtonSE();
-    preview->SetActive(false);
+    manager->ClosePreview();
   };
   preview->Get<engine::Button>()->onClick = close;
   manager->previewImage = AddImage(preview, "Picture", nullptr, {0, 0}, {1080, 1920});

@@ -73,6 +73,9 @@ class OwnBanner : public BannerView {
   bool destroyed_ = false;
 };
 
+// The card is painted when the advert is shown, not while it waits to be (a card is 4 MB, and the
+// next advert waits through a whole stage): it comes on screen with the worker's result, a frame
+// or two after Show.
 class OwnInterstitial : public InterstitialAd,
                         public std::enable_shared_from_this<OwnInterstitial> {
  public:
@@ -80,41 +83,36 @@ class OwnInterstitial : public InterstitialAd,
                   std::string unitId, OwnAdvert advert)
       : layer_(layer), client_(std::move(client)), unitId_(std::move(unitId)), advert_(advert) {}
   ~OwnInterstitial() override {
-    if (showing_)
+    if (onScreen_)
       if (OwnAdLayer* layer = layer_.get())
         layer->HideInterstitial();
   }
 
   void LoadAd(const AdRequest&) override {
     OwnAdLayer* layer = layer_.get();
-    auto client = client_.lock();
-    if (!layer || !client || destroyed_ || loading_ || loaded_)
+    if (!layer || !client_.lock() || destroyed_ || loading_ || loaded_)
       return;
     loading_ = true;
     std::weak_ptr<OwnInterstitial> self = weak_from_this();
-    auto finish = [self](engine::PictureRef picture) {
+    // Nothing to fetch; the answer still comes later, as a network's would.
+    layer->world().MainThread()->PostFor(layer->LifeToken(), [self] {
       if (auto ad = self.lock())
-        ad->FinishLoad(std::move(picture));
-    };
-    if (!Online()) {
-      // Nothing to fetch: the failure still comes later, as a network's would.
-      layer->world().MainThread()->PostFor(layer->LifeToken(), [finish] { finish(nullptr); });
-      return;
-    }
-    client->Prepare(advert_, true, finish);
+        ad->FinishLoad();
+    });
   }
 
   bool IsLoaded() const override { return loaded_ && !destroyed_; }
 
   void Show() override {
     OwnAdLayer* layer = layer_.get();
-    if (!layer || !IsLoaded() || showing_)
+    auto client = client_.lock();
+    if (!layer || !client || !IsLoaded() || showing_)
       return;
     showing_ = true;
     std::weak_ptr<OwnInterstitial> self = weak_from_this();
-    layer->ShowInterstitial(advert_, picture_, [self] {
+    client->Prepare(advert_, true, [self](engine::PictureRef picture) {
       if (auto ad = self.lock())
-        ad->Close();
+        ad->Present(std::move(picture));
     });
   }
 
@@ -123,17 +121,17 @@ class OwnInterstitial : public InterstitialAd,
       return;
     destroyed_ = true;
     loaded_ = false;
-    if (showing_) {
-      showing_ = false;
+    showing_ = false;
+    if (onScreen_) {
+      onScreen_ = false;
       if (OwnAdLayer* layer = layer_.get())
         layer->HideInterstitial();
     }
   }
 
  private:
-  void FinishLoad(engine::PictureRef picture) {
+  void FinishLoad() {
     loading_ = false;
-    picture_ = std::move(picture);
     if (destroyed_)
       return;
     auto keep = shared_from_this();  // a handler may drop the last reference
@@ -145,9 +143,22 @@ class OwnInterstitial : public InterstitialAd,
     loaded_ = true;
   }
 
-  void Close() {
-    if (!showing_)
+  void Present(engine::PictureRef picture) {
+    OwnAdLayer* layer = layer_.get();
+    if (!layer || !showing_ || destroyed_ || onScreen_)
       return;
+    onScreen_ = true;
+    std::weak_ptr<OwnInterstitial> self = weak_from_this();
+    layer->ShowInterstitial(advert_, std::move(picture), [self] {
+      if (auto ad = self.lock())
+        ad->Close();
+    });
+  }
+
+  void Close() {
+    if (!onScreen_)
+      return;
+    onScreen_ = false;
     showing_ = false;
     loaded_ = false;  // each advert is shown once
     if (OwnAdLayer* layer = layer_.get())
@@ -160,10 +171,10 @@ class OwnInterstitial : public InterstitialAd,
   std::weak_ptr<OwnAdClient> client_;
   std::string unitId_;
   OwnAdvert advert_;
-  engine::PictureRef picture_;
   bool loading_ = false;
   bool loaded_ = false;
-  bool showing_ = false;
+  bool showing_ = false;   // asked to show; its card is being painted or is on screen
+  bool onScreen_ = false;  // the layer shows its card
   bool destroyed_ = false;
 };
 

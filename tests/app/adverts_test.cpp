@@ -9,6 +9,7 @@
 #include "app/data_store_client_factory.h"
 #include "app/main_manager.h"
 #include "app_fixture.h"
+#include "engine/image.h"
 #include "engine/node.h"
 #include "engine/settings.h"
 #include "engine/text.h"
@@ -92,15 +93,20 @@ TEST_F(AdvertsTest, TheInterstitialCoversTheScreenUntilItsCloseControlIsTapped) 
   Ads()->RequestInterstitial();
   ASSERT_TRUE(UntilLoaded());
   Ads()->interstitialShow();
-  ASSERT_TRUE(driver().IsActive(kClose)) << "the close control shows at once";
+  ASSERT_TRUE(Until([&] { return driver().IsActive(kInterstitial); }));
+  ASSERT_TRUE(driver().IsActive(kClose)) << "the close control shows with the card";
   EXPECT_FALSE(driver().Tap("Canvas/Back")) << "the screen below takes no touch";
   const auto shown = Ads()->interstitial;
+  auto* card = driver().Find("MainManager/Adverts/Interstitial/Card")->Get<engine::Image>();
+  ASSERT_NE(card->picture, nullptr);
+  const std::weak_ptr<const engine::Picture> cardPicture = card->picture;
 
   ASSERT_TRUE(driver().Tap(kClose));
   EXPECT_FALSE(driver().IsActive(kInterstitial));
   EXPECT_NE(Ads()->interstitial, shown) << "the next advert is loading";
   EXPECT_TRUE(UntilLoaded());
   EXPECT_EQ(Scene(), "StageTypeSelect");
+  EXPECT_TRUE(cardPicture.expired()) << "a closed card's 4 MB are let go, though its advert lives";
 }
 
 TEST_F(AdvertsTest, OfflineNoAdvertShowsAndTheFirstOneOnlineLoadsAtTheNextCheck) {
@@ -115,7 +121,7 @@ TEST_F(AdvertsTest, OfflineNoAdvertShowsAndTheFirstOneOnlineLoadsAtTheNextCheck)
   app->Advance(15.2f);
   ASSERT_TRUE(UntilLoaded());
   Ads()->interstitialShow();
-  EXPECT_TRUE(driver().IsActive(kClose));
+  EXPECT_TRUE(Until([&] { return driver().IsActive(kClose); }));
 }
 
 TEST_F(AdvertsTest, TheDefaultBuildHasNoBackendSoRecordPartsGoNowhere) {

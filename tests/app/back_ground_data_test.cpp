@@ -4,6 +4,8 @@
 #include "app/back_ground_manager.h"
 #include "app/main_manager.h"
 #include "app/save_data.h"
+#include "app/shop_manager.h"
+#include "app/shown_pixels.h"
 #include "app_fixture.h"
 #include "engine/image.h"
 #include "engine/world.h"
@@ -40,9 +42,9 @@ TEST(BackGroundTableTest, IdsAreListPositionsFromZeroWithNamesAndRisingPrices) {
 
 TEST(BackGroundDataTest, GetDataFindsTheFirstEntryOfAnId) {
   BackGroundData table;
-  table.DataList = {{0, nullptr, 0, "a", "A", nullptr, {}, {}},
-                    {3, nullptr, 10, "b", "B", nullptr, {}, {}},
-                    {3, nullptr, 20, "c", "C", nullptr, {}, {}}};
+  table.DataList = {{0, nullptr, 0, "a", "A", nullptr, {}, {}, {}, {}},
+                    {3, nullptr, 10, "b", "B", nullptr, {}, {}, {}, {}},
+                    {3, nullptr, 20, "c", "C", nullptr, {}, {}, {}, {}}};
   ASSERT_NE(table.GetData(3), nullptr);
   EXPECT_EQ(table.GetData(3)->needTicket, 10);
   EXPECT_EQ(table.GetData(1), nullptr);
@@ -79,6 +81,42 @@ TEST_F(BackGroundSelectionTest, MenuScreensDrawTheSelectedBackground) {
     auto* image = driver().Find("Canvas/Background")->Get<engine::Image>();
     ASSERT_NE(image, nullptr) << scene;
     EXPECT_EQ(image->picture, BackGroundTable().DataList[2].Sprite()) << scene;
+  }
+}
+
+// Backgrounds are held at the size they show (a quarter of the memory on a 540 × 960 screen), and
+// a window that changes size gets them drawn again for it, on the screens and in the shop's list.
+TEST_F(BackGroundSelectionTest, PicturesAreHeldAtTheSizeTheyShowAndFollowTheWindow) {
+  Boot();
+  struct Size {
+    int width, height;
+  };
+  auto heldAsShown = [&](engine::Image* image, const char* what, Size window) {
+    ASSERT_NE(image, nullptr) << what;
+    ASSERT_NE(image->picture, nullptr) << what;
+    const auto shown = ShownPixelsOf(*image);
+    ASSERT_TRUE(shown.has_value()) << what;
+    EXPECT_EQ(image->picture->width, shown->HeldWidth())
+        << what << " in " << window.width << "x" << window.height;
+    EXPECT_EQ(image->picture->height, shown->HeldHeight())
+        << what << " in " << window.width << "x" << window.height;
+  };
+  for (const char* scene : {"Title", "StageSelect", "Shop"}) {
+    app->World().GetDevice().SetScreenSize(1080, 1920);
+    Go(scene);
+    auto* background = driver().Find("Canvas/Background")->Get<engine::Image>();
+    ASSERT_NE(background, nullptr) << scene;
+    EXPECT_EQ(background->picture->width, 1080) << scene << ": the full picture at full size";
+    for (const Size window : {Size{540, 960}, Size{900, 800}, Size{333, 592}}) {
+      app->World().GetDevice().SetScreenSize(window.width, window.height);
+      app->Step(2);
+      heldAsShown(background, scene, window);
+      if (auto* shop = app->World().SceneRoot()->GetInChildren<ShopManager>()) {
+        ASSERT_FALSE(shop->Entries().empty());
+        for (const BackGroundNode* entry : shop->Entries())
+          heldAsShown(entry->image, "a list entry", window);
+      }
+    }
   }
 }
 

@@ -20,6 +20,8 @@ void ShopTest::SetUp() {
                               "Background " + std::to_string(id),
                               nullptr,
                               {},
+                              {},
+                              {},
                               {}});
   Boot();
   MainManager::instance->backGroundData = &table;

@@ -79,6 +79,8 @@ TEST_F(ShopTest, APurchaseNeedsThePriceAndIsSilentWhenRefused) {
       EXPECT_EQ(onDisk.GetInt(SaveData::HaveBackGroundSave + "1", -1), 1);
       EXPECT_EQ(onDisk.GetInt(SaveData::HaveTicketSave, -1), c.balanceAfter);
       ASSERT_TRUE(driver().Tap("Canvas/BuyEnd/Panel/Close"));
+      EXPECT_FALSE(driver().IsActive("Canvas/BuyEnd"));
+      EXPECT_EQ(manager->buyEndImage->picture, nullptr) << "a closed panel lets its picture go";
     }
     Leave();
   }
@@ -140,6 +142,8 @@ TEST_F(ShopTest, PreviewShowsThePictureFullScreenAndChangesNothing) {
             table.DataList[3].Sprite());
   ASSERT_TRUE(driver().Tap("Canvas/Preview/Close"));
   EXPECT_FALSE(driver().IsActive("Canvas/Preview"));
+  EXPECT_EQ(driver().Find("Canvas/Preview/Picture")->Get<engine::Image>()->picture, nullptr)
+      << "a closed preview lets its picture go";
   EXPECT_FALSE(manager->changed);
   Leave();
   EXPECT_EQ(backend->saves, 0);

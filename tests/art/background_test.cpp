@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,23 @@ TEST_P(EachBackground, TheThumbnailShowsTheSamePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Collection, EachBackground, ::testing::Range(0, BackgroundCount()));
+
+// A background is 2 to 8 MB: one is shared while anyone holds it, and of those no one holds only
+// the last one asked for stays.
+TEST(Backgrounds, OnlyHeldPicturesAndTheLastOneAskedForAreKept) {
+  const std::weak_ptr<const engine::Picture> first = BackgroundSized(1, 540, 960, 540, 960);
+  ASSERT_FALSE(first.expired()) << "the last one asked for is kept";
+  PictureRef held = BackgroundSized(1, 540, 960, 540, 960);
+  EXPECT_EQ(held, first.lock()) << "asked again, it is not painted again";
+  EXPECT_NE(BackgroundSized(1, 541, 961, 540, 960), held) << "another size is another picture";
+  const std::weak_ptr<const engine::Picture> other = Background(2);
+  BackgroundThumbnail(3);  // thumbnails are kept apart
+  EXPECT_EQ(BackgroundSized(1, 540, 960, 540, 960), held) << "shared while held";
+  EXPECT_TRUE(other.expired()) << "let go once another was asked for";
+  held.reset();
+  BackgroundSized(4, 540, 960, 540, 960);
+  EXPECT_TRUE(first.expired());
+}
 
 TEST(Backgrounds, NamesAreDistinctInBothLanguagesAndIdsWrap) {
   for (bool japanese : {true, false}) {

@@ -54,25 +54,36 @@ TEST(Canvas, BlockWalkingPaintsWhatEveryPixelWouldShow) {
   }
 }
 
-// A picture painted band by band is the picture painted whole.
+// A picture painted band by band is the picture painted whole, opaque or with a transparent ground,
+// for heights that are and are not a whole number of bands.
 TEST(Canvas, BandsJoinIntoTheWholePicture) {
-  const int w = 200, h = 150;
-  auto paint = [](Canvas& cv) {
-    cv.VerticalGradient(Color(0.1f, 0.2f, 0.5f), Color(0.6f, 0.1f, 0.2f));
-    for (const Case& c : Shapes())
-      cv.Draw(c.shape, Color(0.9f, 0.8f, 0.3f, 0.5f), c.feather);
-    cv.Glow(Circle({100, 75}, 10), Color(1, 1, 1, 0.4f), 30);
-  };
-  Canvas whole(w, h);
-  paint(whole);
-  const engine::PictureRef expected = whole.ToPicture("whole", true);
-  std::vector<uint8_t> banded(size_t(w) * h * 4);
-  for (int top = 0; top < h; top += 17) {
-    Canvas band(w, h, top, 17);
-    paint(band);
-    band.WriteRows(banded, true);
-  }
-  EXPECT_EQ(banded, expected->rgba);
+  const int w = 200;
+  for (const bool opaque : {true, false})
+    for (const int h : {150, 64, 128, 1}) {
+      auto paint = [opaque](Canvas& cv) {
+        if (opaque)
+          cv.VerticalGradient(Color(0.1f, 0.2f, 0.5f), Color(0.6f, 0.1f, 0.2f));
+        for (const Case& c : Shapes())
+          cv.Draw(c.shape, Color(0.9f, 0.8f, 0.3f, 0.5f), c.feather);
+        cv.Glow(Circle({100, 75}, 10), Color(1, 1, 1, 0.4f), 30);
+      };
+      Canvas whole(w, h);
+      paint(whole);
+      const engine::PictureRef expected = whole.ToPicture("whole", opaque, 3);
+      std::vector<uint8_t> banded(size_t(w) * h * 4);
+      for (int top = 0; top < h; top += 17) {
+        Canvas band(w, h, top, 17);
+        paint(band);
+        band.WriteRows(banded, opaque);
+      }
+      EXPECT_EQ(banded, expected->rgba) << "17-row bands, height " << h;
+      const engine::PictureRef painted = PaintInBands(w, h, "banded", opaque, paint, 3);
+      EXPECT_EQ(painted->rgba, expected->rgba) << "height " << h << (opaque ? " opaque" : "");
+      EXPECT_EQ(painted->opaque, opaque);
+      EXPECT_EQ(painted->width, w);
+      EXPECT_EQ(painted->height, h);
+      EXPECT_EQ(painted->border[2], 3);
+    }
 }
 
 // A pattern painted once a period and copied along the row is the pattern painted everywhere.

@@ -145,6 +145,12 @@ TEST_F(ClearFlowTest, LaterClearsShowTheInterstitialRequestedAtTheStart) {
   ErasePair({2, 1}, {2, 2});
   EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
   EXPECT_FALSE(driver().IsActive("Canvas/ReviewDialog"));
+  // Its card is painted in the background when shown.
+  while (!driver().IsActive("MainManager/Adverts/Interstitial") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app->Step(1);
+  }
   EXPECT_TRUE(driver().IsActive("MainManager/Adverts/Interstitial"));
   services::OverrideReachability(std::nullopt);
 }

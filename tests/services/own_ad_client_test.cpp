@@ -95,11 +95,18 @@ TEST_F(OwnAdClientTest, OnlineAnInterstitialLoadsInTheBackgroundShowsAndReportsI
     ASSERT_TRUE(StepUntil([&] { return ad->IsLoaded(); }));
     {
       std::lock_guard lock(paintedMutex);
-      ASSERT_FALSE(painted.empty());
-      EXPECT_TRUE(painted.back().second) << "its card was painted first";
+      EXPECT_TRUE(painted.empty()) << "no card is painted, and held, while the advert waits";
     }
     ad->Show();
-    ASSERT_TRUE(layer->interstitial.has_value()) << "our own advert is served for any unit id";
+    ad->Show();
+    ASSERT_TRUE(StepUntil([&] { return layer->interstitial.has_value(); }))
+        << "our own advert is served for any unit id";
+    {
+      std::lock_guard lock(paintedMutex);
+      ASSERT_EQ(painted.size(), 1u) << "its card painted once, when shown";
+      EXPECT_TRUE(painted[0].second);
+      painted.clear();
+    }
     ASSERT_NE(layer->cardPicture, nullptr);
     EXPECT_EQ(layer->cardPicture->name, "card") << "the picture painted on the worker";
     EXPECT_EQ(heard.closed, 0);
@@ -138,9 +145,22 @@ TEST_F(OwnAdClientTest, AReleasedOrDestroyedAdvertRaisesNothingAndTakesItsViewAl
   auto c = Loading(shown);
   ASSERT_TRUE(StepUntil([&] { return c->IsLoaded(); }));
   c->Show();
-  ASSERT_TRUE(layer->interstitial.has_value());
+  ASSERT_TRUE(StepUntil([&] { return layer->interstitial.has_value(); }));
   c.reset();  // replaced while on screen
   EXPECT_FALSE(layer->interstitial.has_value());
+
+  // Destroyed while its card is being painted: the card never comes up.
+  Heard late;
+  auto d = Loading(late);
+  ASSERT_TRUE(StepUntil([&] { return d->IsLoaded(); }));
+  const int before = layer->interstitialsShown;
+  d->Show();
+  d->Destroy();
+  app.Step(5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  app.Step(5);
+  EXPECT_EQ(layer->interstitialsShown, before);
+  EXPECT_EQ(late.closed + late.failed, 0);
 }
 
 TEST_F(OwnAdClientTest, TheBannerWaitsForTheNetworkThenTakesTheAdvertsInTurn) {

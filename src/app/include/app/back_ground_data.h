@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shown_pixels.h"
+#include "engine/image.h"
 #include "engine/picture.h"
 
 namespace pairpath {
@@ -26,11 +28,19 @@ class BackGroundData {
     // the whole collection would cost more than the rest of the game.
     std::function<engine::PictureRef()> drawSprite;
     std::function<engine::PictureRef()> drawThumbnail;
+    // The same pictures held at the size in pixels they show at, with the pixels the full ones
+    // show there (art::BackgroundSized): a quarter of the memory on a 540 × 960 screen.
+    std::function<engine::PictureRef(const ShownPixels&)> drawSpriteSized;
+    std::function<engine::PictureRef(const ShownPixels&)> drawThumbnailSized;
 
     // By the device language.
     const std::string& GetName() const;
     engine::PictureRef Sprite() const;
     engine::PictureRef Thumbnail() const;
+    // The picture for `image` as it shows on screen now (see ShownPixelsOf); the full one when
+    // its place there is not known.
+    engine::PictureRef SpriteFor(const engine::Image& image) const;
+    engine::PictureRef ThumbnailFor(const engine::Image& image) const;
   };
 
   std::vector<Data> DataList;

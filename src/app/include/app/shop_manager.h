@@ -39,6 +39,10 @@ class ShopManager : public engine::Component {
   void Buy(const BackGroundData::Data& data);
   void Select(const BackGroundData::Data& data);
   void Preview(const BackGroundData::Data& data);
+  // Hide the preview or the purchase panel and let go of its picture (2 MB on a 540 × 960
+  // screen).
+  void ClosePreview();
+  void ClosePurchase();
   // The back button.
   void StageTypeSelect();
 
@@ -47,6 +51,8 @@ class ShopManager : public engine::Component {
 
  protected:
   void Start() override;
+  void Update(float deltaTime) override;
+  void OnDestroy() override;
 
  private:
   void FirstTicket();
@@ -58,6 +64,10 @@ class ShopManager : public engine::Component {
   bool Leaving() const;
 
   bool leaving_ = false;
+  // What the preview and the purchase panel show, to draw again at a new window size.
+  std::optional<int32_t> previewed_, bought_;
+  int resizeListener_ = 0;
+  bool resized_ = false;
 };
 
 }  // namespace pairpath

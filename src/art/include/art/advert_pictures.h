@@ -6,7 +6,8 @@ namespace pairpath::art {
 
 using engine::PictureRef;
 
-// What our own adverts promote; each has a banner and a full-screen card, painted once.
+// What our own adverts promote; each has a banner and a full-screen card. They are painted afresh
+// on each call (a card is 4 MB): whoever shows one keeps it as long as it shows.
 enum class Promotion { BigBoard, Blocks, Backgrounds };
 
 // 960 × 150: the strip's ground with the illustration at its left; text goes on the right.

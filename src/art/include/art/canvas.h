@@ -55,6 +55,8 @@ class Canvas {
   // Writes the band's rows, as straight 8-bit RGBA, into a whole picture's pixels; opaque when
   // every pixel is known to be covered.
   void WriteRows(std::vector<uint8_t>& rgba, bool opaque) const;
+  // The same for the band's rows alone, into RowCount() rows of Width() pixels.
+  void WriteBand(uint8_t* rows, bool opaque) const;
 
  private:
   void Blend(int x, int y, Color c, float coverage);
@@ -75,6 +77,23 @@ class Canvas {
   size_t capacity_ = 0;
   mutable bool blank_ = true;
 };
+
+// Paints a width × height picture band by band: `paint` runs once per band and draws the whole
+// picture, of which the canvas keeps only the band's rows. Besides the picture's own 8-bit pixels
+// only one band's working floats exist at a time (an 840 × 1180 card would take 16 MB of them
+// whole); the bands join into exactly the picture painted whole.
+engine::PictureRef PaintInBands(int width, int height, std::string name, bool opaque,
+                                const std::function<void(Canvas&)>& paint, int border = 0);
+// The width × height painting as a toWidth × toHeight picture that shows, stretched to
+// shownWidth × shownHeight pixels by nearest pixels, exactly what the full painting stretched there
+// shows, at a fraction of its memory. A nearest-pixel stretch takes, for each shown pixel i, the
+// pixel at (inc / 2 + i * inc) >> 16 (16.16 fixed point, inc = (size << 16) / shown), in x and in
+// y. With the picture at the shown size it holds those pixels themselves; one pixel larger, it
+// holds them where the stretch of it to the shown size looks. The picture must be at least the
+// shown size. Bands with no kept row are not painted.
+engine::PictureRef PaintSampled(int width, int height, int toWidth, int toHeight, int shownWidth,
+                                int shownHeight, std::string name, bool opaque,
+                                const std::function<void(Canvas&)>& paint);
 
 // Distance functions.
 Sdf Circle(Vec2 centre, float radius);

@@ -28,6 +28,7 @@ class OwnAdLayer : public engine::Component {
   virtual void ShowBanner(OwnAdvert advert, engine::PictureRef picture) = 0;
   virtual void HideBanner() = 0;
   // Full screen, taking every touch, with a close control visible at once that calls `close`.
+  // The layer holds `picture` only until the advert is hidden.
   virtual void ShowInterstitial(OwnAdvert advert, engine::PictureRef picture,
                                 std::function<void()> close) = 0;
   virtual void HideInterstitial() = 0;
@@ -39,9 +40,10 @@ class OwnAdLayer : public engine::Component {
 // so any id, the empty default included, gets our cross-promotions; the id only labels log lines.
 // A released interstitial is gone at once: it raises nothing and takes its view with it.
 //
-// Loading an advert is painting its picture (a good part of a second for the card), so `paint`
-// runs on the client's own worker thread and the picture comes back through the main-thread
-// queue; `paint` must only make the picture, never touch the engine's objects.
+// Pictures are painted on the client's own worker thread and come back through the main-thread
+// queue: a banner's when it loads, an interstitial's card when it is shown (a card is 4 MB, and a
+// loaded interstitial may wait a whole stage), so the card comes on screen a frame or two after
+// Show. `paint` must only make the picture, never touch the engine's objects.
 class OwnAdClient : public AdNetworkClient, public std::enable_shared_from_this<OwnAdClient> {
  public:
   using Paint = std::function<engine::PictureRef(OwnAdvert advert, bool card)>;
