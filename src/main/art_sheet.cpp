@@ -167,11 +167,10 @@ void BuildSheet(Node* root) {
 }  // namespace
 
 int WriteArtSheet(const std::string& path) {
-  // A page needs neither a screen nor a sound card.
+  // A page needs no screen.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::string error;
-  auto app = platform::SdlApp::Create({1080, 1920, "pairpath art"}, &error);
+  auto app = platform::SdlApp::Create({1080, 1920, "pairpath art", false}, &error);
   if (!app) {
     std::cerr << error << "\n";
     return 1;

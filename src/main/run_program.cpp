@@ -91,7 +91,9 @@ int RunProgram(const Program& program, int argc, char** argv) {
     return RunTour(program, tour, lang, width, height);
 
   std::string error;
-  auto app = platform::SdlApp::Create({width, height, program.name}, &error);
+  // Pictures and measurements run in simulated time, where no one listens.
+  const bool realTime = screenshot.empty() && benchFrames == 0;
+  auto app = platform::SdlApp::Create({width, height, program.name, realTime}, &error);
   if (!app) {
     std::cerr << error << "\n";
     return 2;
@@ -124,9 +126,10 @@ int RunProgram(const Program& program, int argc, char** argv) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::cout << fmt::format(
         "{} frames at {}x{}: {:.3f} ms per frame in all (engine {:.3f}, drawing {:.3f}, present "
-        "{:.3f}); {} of them looked like the frame before and were not drawn again\n",
+        "{:.3f}); {} of them looked like the frame before and were not drawn again, {} were drawn "
+        "only where they changed\n",
         benchFrames, app->Width(), app->Height(), total / benchFrames, stats.updateMs / benchFrames,
-        stats.drawMs / benchFrames, stats.presentMs / benchFrames, stats.skipped);
+        stats.drawMs / benchFrames, stats.presentMs / benchFrames, stats.skipped, stats.inParts);
     return 0;
   }
 

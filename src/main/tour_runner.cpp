@@ -71,7 +71,7 @@ int RunTour(const Program& program, const std::string& dir, const std::string& l
   }
 
   std::string error;
-  auto app = platform::SdlApp::Create({width, height, program.name + " tour"}, &error);
+  auto app = platform::SdlApp::Create({width, height, program.name + " tour", false}, &error);
   if (!app) {
     std::cerr << error << "\n";
     return 1;

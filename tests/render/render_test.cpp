@@ -1,9 +1,14 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "demo/demo_scenes.h"
@@ -194,6 +199,215 @@ TEST_F(RenderTest, APlainCoverFarLargerThanTheScreenIsDrawnOverAllOfIt) {
     EXPECT_EQ(px[1], 40) << x << "," << y;
     EXPECT_EQ(px[2], 20) << x << "," << y;
   }
+}
+
+// An opaque picture of distinct channels: red across, green down, blue fixed.
+engine::PictureRef Gradient(int w, int h) {
+  auto p = std::make_shared<engine::Picture>();
+  p->width = w;
+  p->height = h;
+  p->opaque = true;
+  p->rgba.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* px = p->At(x, y);
+      px[0] = static_cast<uint8_t>(x * 4);
+      px[1] = static_cast<uint8_t>(y * 2);
+      px[2] = 90;
+      px[3] = 255;
+    }
+  return p;
+}
+
+TEST_F(RenderTest, OpaquePicturesKeepTheirColoursWhetherCopiedStretchedOrSeenThrough) {
+  // 270 x 480 pixels show the 1080 x 1920 design area: a design unit is a quarter pixel.
+  struct Case {
+    const char* name;
+    engine::Vec2 size;  // in design units
+    float alpha;
+  };
+  for (const Case& c : {Case{"at its own size", {216, 384}, 1}, Case{"stretched", {432, 768}, 1},
+                        Case{"half seen through", {216, 384}, 0.5f}}) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto app = platform::SdlApp::Create({270, 480, "test"}, &error);
+    ASSERT_NE(app, nullptr) << error;
+    const engine::PictureRef pic = Gradient(54, 96);
+    app->World().Scenes().Register("Pic", 0, [&](engine::Node* root) {
+      scenes::AddCamera(root);
+      auto white = std::make_shared<engine::Picture>(*Flat(8, 8, 255));
+      white->opaque = true;
+      scenes::AddImage(root, "Under", white, {0, 0}, {1080, 1920});
+      scenes::AddImage(root, "Pic", pic, {0, 0}, c.size)->color = engine::Color(1, 1, 1, c.alpha);
+    });
+    ASSERT_TRUE(app->Driver().LoadScene("Pic"));
+    Frame f;
+    ASSERT_TRUE(app->Capture(f.rgba, f.w, f.h));
+    const int w = static_cast<int>(c.size.x / 4), h = static_cast<int>(c.size.y / 4);
+    const int x0 = (270 - w) / 2, y0 = (480 - h) / 2;
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {w / 2, h / 2}, {0, h - 1}}) {
+      // The picture's pixel under this screen pixel.
+      const uint8_t* src = pic->At(x * 54 / w, y * 96 / h);
+      const uint8_t* got = f.At(x0 + x, y0 + y);
+      for (int ch = 0; ch < 3; ++ch) {
+        const float want = src[ch] * c.alpha + 255 * (1 - c.alpha);
+        EXPECT_NEAR(got[ch], want, c.size.x == 216 ? 1 : 12) << x << "," << y << " channel " << ch;
+      }
+    }
+  }
+}
+
+TEST_F(RenderTest, ASeeThroughPictureStretchedOnScreenGivesThePixelsOfSdlsOwnStretch) {
+  // 270 x 480 pixels show the design area, a design unit is a quarter pixel: the picture lands
+  // between pixels and at a size of its own.
+  const engine::Vec2 at{37.3f, -51.7f}, size{458.6f, 397.3f};
+  auto pic = std::make_shared<engine::Picture>(*Gradient(128, 128));
+  pic->opaque = false;
+  for (size_t i = 3; i < pic->rgba.size(); i += 4)
+    pic->rgba[i] = static_cast<uint8_t>(i * 7 % 256);
+  for (float alpha : {1.0f, 0.6f}) {
+    SCOPED_TRACE(alpha);
+    std::string error;
+    auto app = platform::SdlApp::Create({270, 480, "test"}, &error);
+    ASSERT_NE(app, nullptr) << error;
+    app->World().Scenes().Register("Pic", 0, [&](engine::Node* root) {
+      scenes::AddCamera(root);
+      scenes::AddImage(root, "Pic", pic, at, size)->color = engine::Color(1, 1, 1, alpha);
+    });
+    ASSERT_TRUE(app->Driver().LoadScene("Pic"));
+    Frame f;
+    ASSERT_TRUE(app->Capture(f.rgba, f.w, f.h));
+
+    // The same drawn by SDL's software renderer, stretching on the way.
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    SDL_SetRenderDrawColor(r, 16, 18, 28, 255);  // the camera's background
+    SDL_RenderClear(r);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pic->rgba.data(), 128, 128, 32, 128 * 4,
+                                                          SDL_PIXELFORMAT_ABGR8888);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, src);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(alpha * 255 + 0.5f));
+    const SDL_FRect d{135 + at.x / 4 - size.x / 8, 240 - at.y / 4 - size.y / 8, size.x / 4,
+                      size.y / 4};
+    SDL_RenderCopyF(r, t, nullptr, &d);
+    std::vector<uint8_t> want(270 * 480 * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, want.data(), 270 * 4);
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(src);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+    int differing = 0;
+    for (size_t k = 0; k < want.size(); k += 4)
+      differing += std::memcmp(&want[k], &f.rgba[k], 3) != 0;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// Every frame drawn only where it changed must equal the same frame drawn whole; and enough of
+// them must have been drawn in parts for that to say something.
+void ExpectPartsEqualWhole(platform::SdlApp& app, int frames, int minInParts,
+                           const std::function<void(int)>& change = {}) {
+  app.Draw(true);
+  const int before = app.Stats().inParts;
+  std::vector<uint8_t> parts, whole;
+  int w = 0, h = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (change)
+      change(i);
+    app.Driver().Step(1);
+    app.Draw();
+    ASSERT_TRUE(app.ReadShown(parts, w, h));
+    ASSERT_TRUE(app.Capture(whole, w, h));
+    size_t differing = 0, first = 0;
+    for (size_t k = 0; k < parts.size(); k += 4)
+      if (std::memcmp(&parts[k], &whole[k], 3) != 0 && differing++ == 0)
+        first = k / 4;
+    ASSERT_EQ(differing, 0u) << "frame " << i << ", first at " << first % w << "," << first / w;
+  }
+  EXPECT_GE(app.Stats().inParts - before, minInParts);
+}
+
+TEST_F(RenderTest, TheGamesScreensDrawnWhereTheyChangedEqualThemDrawnWhole) {
+  struct Case {
+    const char* scene;
+    int w, h;
+    int frames, minInParts;
+  };
+  // The game screen playing by itself, with bars around it too; the start through the title.
+  for (const Case& c : {Case{"GameBench", 540, 960, 45, 20}, Case{"GameBench", 500, 1000, 45, 20},
+                        Case{"Boot", 540, 960, 90, 1}}) {
+    SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    std::string error;
+    auto app = platform::SdlApp::Create({c.w, c.h, "test"}, &error);
+    ASSERT_NE(app, nullptr) << error;
+    scenes::RegisterScenes(app->World().Scenes());
+    ASSERT_TRUE(app->Driver().LoadScene(c.scene));
+    app->Driver().Step(1);
+    ExpectPartsEqualWhole(*app, c.frames, c.minInParts);
+  }
+}
+
+TEST_F(RenderTest, TurnedSlidingAndFadingThingsDrawnWhereTheyChangedEqualThemDrawnWhole) {
+  std::string error;
+  auto app = platform::SdlApp::Create({270, 480, "test"}, &error);
+  ASSERT_NE(app, nullptr) << error;
+  engine::Node *turned = nullptr, *sliding = nullptr, *growing = nullptr;
+  engine::Text* fading = nullptr;
+  app->World().Scenes().Register("Moving", 0, [&](engine::Node* root) {
+    scenes::AddCamera(root);
+    scenes::AddImage(root, "Back", Gradient(54, 96), {0, 0}, {1080, 1920});
+    scenes::AddImage(root, "Still", Flat(20, 20, 90), {-200, 300}, {300, 300});
+    turned = scenes::AddImage(root, "Turned", Flat(16, 16, 230), {100, 200}, {260, 140})->node();
+    sliding = scenes::AddImage(root, "Sliding", Gradient(54, 96), {-600, -300}, {330, 500})->node();
+    growing = scenes::AddImage(root, "Growing", nullptr, {0, -700}, {100, 40},
+                               engine::Color::Rgb8(200, 40, 20))
+                  ->node();
+    fading = scenes::AddLabel(root, "Fading", "pairpath", {0, 600}, {800, 160}, 90);
+  });
+  ASSERT_TRUE(app->Driver().LoadScene("Moving"));
+  ASSERT_NE(turned, nullptr);
+  // Each frame moves things by uneven amounts, so that they land between pixels.
+  ExpectPartsEqualWhole(*app, 40, 30, [&](int frame) {
+    turned->localRotation += 7.3f;
+    sliding->localPosition.x += 23.7f;
+    growing->size.x += 13.1f;
+    fading->color.a = 0.5f + 0.5f * std::sin(frame * 0.4f);
+  });
+}
+
+TEST_F(RenderTest, SoundOpensAfterTheFirstShownFrameAndPlaysWhatWasAskedForBefore) {
+  std::string error;
+  auto app = platform::SdlApp::Create({270, 480, "test"}, &error);
+  ASSERT_NE(app, nullptr) << error;
+  app->World().Scenes().Register("Quiet", 0, [](engine::Node* root) { scenes::AddCamera(root); });
+  ASSERT_TRUE(app->World().Scenes().LoadScene("Quiet"));
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = "loop";
+  clip->samples.assign(44100, 1000);
+  const int music = app->World().Audio().Play(clip, true, 1);
+  EXPECT_FALSE(app->SoundAvailable());  // nothing is opened before the first frame is shown
+  // The mixer library loads on a worker after that; SDL's dummy driver always opens.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!app->SoundAvailable() && std::chrono::steady_clock::now() < giveUp) {
+    ASSERT_TRUE(app->Frame());
+    EXPECT_TRUE(app->World().Audio().IsPlaying(music));  // waiting, not lost
+  }
+  ASSERT_TRUE(app->SoundAvailable());
+  EXPECT_TRUE(app->World().Audio().IsPlaying(music));
+  app->World().Audio().Stop(music);
+  EXPECT_FALSE(app->World().Audio().IsPlaying(music));
+}
+
+TEST_F(RenderTest, PicturesMadeInSimulatedTimeNeverOpenTheSound) {
+  std::string error;
+  auto app = platform::SdlApp::Create({270, 480, "test", false}, &error);
+  ASSERT_NE(app, nullptr) << error;
+  app->World().Scenes().Register("Quiet", 0, [](engine::Node* root) { scenes::AddCamera(root); });
+  ASSERT_TRUE(app->World().Scenes().LoadScene("Quiet"));
+  ASSERT_TRUE(app->Frame());
+  EXPECT_FALSE(app->SoundAvailable());
 }
 
 }  // namespace

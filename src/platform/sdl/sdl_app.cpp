@@ -13,16 +13,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "engine/deferred_audio.h"
 #include "engine/log.h"
 #include "font_locator.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/desktop_services.h"
 #endif
+#include "mixer_library.h"
 #include "sdl_audio.h"
 #include "sdl_renderer.h"
 #ifdef __EMSCRIPTEN__
@@ -70,7 +74,12 @@ struct SdlApp::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderer> draw;
-  SdlAudio* audio = nullptr;
+  engine::DeferredAudio* audio = nullptr;  // owned by the world
+  // A device that did not open still holds SDL's audio start, which is closed with the program:
+  // closing it waits up to a tenth of a second for SDL's device watcher.
+  std::unique_ptr<SdlAudio> unopened;
+  std::future<const MixerLibrary*> mixer;  // loading once the first frame is shown
+  bool soundWanted = true;
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Driver> driver;
   FrameStats stats;
@@ -81,10 +90,35 @@ struct SdlApp::Impl {
   int frameInterval = 1;          // browser: display frames per game frame
   bool drawEveryFrame = false;
   bool firstShown = false;
+  // A frame was drawn for a picture and not shown: the next one is shown whole.
+  bool unshown = false;
+  std::vector<SDL_Rect> shownRects;
+
+  // Called on each frame once the first is shown: the mixer library is loaded on a worker (where
+  // loading beside the first frame would slow it), then the device is opened here, on the main
+  // thread, because SDL's audio start is not safe beside other SDL calls.
+  void OpenSound() {
+    if (audio->Opened())
+      return;
+#ifndef __EMSCRIPTEN__
+    if (soundWanted && !mixer.valid())
+      mixer = std::async(std::launch::async, LoadMixer);
+    if (mixer.valid() && mixer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
+#endif
+    auto device = std::make_unique<SdlAudio>(mixer.valid() ? mixer.get() : LoadMixer());
+    if (soundWanted && device->Open()) {
+      audio->Open(std::move(device));
+    } else {
+      audio->Open(nullptr);
+      unopened = std::move(device);
+    }
+  }
 
   ~Impl() {
     driver.reset();
     world.reset();  // its audio device closes the mixer
+    unopened.reset();
     draw.reset();
     if (renderer)
       SDL_DestroyRenderer(renderer);
@@ -231,21 +265,32 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
     m.ttf = true;
   m.img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
-  std::string font = m.ttf ? FindCjkFont() : std::string();
-  if (font.empty())
-    engine::Log::Warn(
-        "no Japanese font was found (install fonts-ipafont-gothic); texts are not drawn");
-  m.draw = std::make_unique<SdlRenderer>(m.renderer, font);
-
-  auto audio = std::make_unique<SdlAudio>();
-  std::unique_ptr<engine::AudioDevice> device;
-  if (audio->Open()) {
-    m.audio = audio.get();
-    device = std::move(audio);
-  } else {
-    device = std::make_unique<engine::SilentAudio>();
+  // Looking for the font reads the font configuration (several milliseconds): it runs beside the
+  // first frame's work and is waited for when the first text is drawn.
+  std::function<std::string()> findFont = [] { return std::string(); };
+  if (m.ttf) {
+#ifdef __EMSCRIPTEN__
+    findFont = [] { return FindCjkFont(); };
+#else
+    auto found = std::make_shared<std::future<std::string> >(
+        std::async(std::launch::async, [] { return FindCjkFont(); }));
+    findFont = [found] { return found->get(); };
+#endif
   }
-  m.world = std::make_unique<engine::World>(std::move(device));
+  m.draw = std::make_unique<SdlRenderer>(m.renderer, [findFont] {
+    std::string font = findFont();
+    if (font.empty())
+      engine::Log::Warn(
+          "no Japanese font was found (install fonts-ipafont-gothic); texts are not drawn");
+    return font;
+  });
+
+  auto audio = std::make_unique<engine::DeferredAudio>();
+  m.audio = audio.get();
+  m.soundWanted = options.sound;
+  if (!options.sound)
+    audio->Open(nullptr);
+  m.world = std::make_unique<engine::World>(std::move(audio));
 #ifdef __EMSCRIPTEN__
   m.world->GetDevice().SetServices(MakeBrowserServices());
 #else
@@ -272,7 +317,7 @@ size_t SdlApp::HeldTextures() const {
   return impl_->draw->HeldTextures();
 }
 bool SdlApp::SoundAvailable() const {
-  return impl_->audio != nullptr;
+  return impl_->audio->Device() != nullptr;
 }
 
 int SdlApp::Width() const {
@@ -285,13 +330,25 @@ int SdlApp::Height() const {
 void SdlApp::Draw(bool force) {
   Impl& m = *impl_;
   const auto t0 = Clock::now();
-  const bool drawn = m.draw->Draw(*m.world, force || m.forceDraw);
+  const DrawResult drawn = m.draw->Draw(*m.world, force || m.forceDraw);
   m.forceDraw = false;
   const auto t1 = Clock::now();
-  if (drawn)
+  if (drawn == DrawResult::kChangedRegions && !m.unshown) {
+    // Only the regions drawn go to the window.
+    SDL_RenderFlush(m.renderer);
+    m.shownRects.clear();
+    for (const PixelRect& r : m.draw->ChangedRects())
+      m.shownRects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    SDL_UpdateWindowSurfaceRects(m.window, m.shownRects.data(),
+                                 static_cast<int>(m.shownRects.size()));
+  } else if (drawn != DrawResult::kUnchanged || m.unshown) {
     SDL_RenderPresent(m.renderer);
-  else
+    m.unshown = false;
+  }
+  if (drawn == DrawResult::kUnchanged)
     ++m.stats.skipped;
+  if (drawn == DrawResult::kChangedRegions)
+    ++m.stats.inParts;
   const auto t2 = Clock::now();
   m.stats.drawMs += Ms(t1 - t0);
   m.stats.presentMs += Ms(t2 - t1);
@@ -338,6 +395,8 @@ bool SdlApp::Frame() {
     engine::Log::Debugf("first frame shown {:.1f} ms after the program started",
                         Ms(Clock::now() - kLoaded));
   }
+  if (m.firstShown)
+    m.OpenSound();
 #ifdef __EMSCRIPTEN__
   // The world's frame-rate cap as a count of the display's frames (taken as 60 a second).
   const int fps = m.world->GetTime().targetFrameRate;
@@ -351,9 +410,14 @@ bool SdlApp::Frame() {
 }
 
 bool SdlApp::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
+  impl_->draw->Draw(*impl_->world, true);
+  impl_->unshown = true;
+  return ReadShown(rgba, width, height);
+}
+
+bool SdlApp::ReadShown(std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& m = *impl_;
   SDL_GetRendererOutputSize(m.renderer, &width, &height);
-  m.draw->Draw(*m.world, true);
   rgba.resize(static_cast<size_t>(width) * height * 4);
   return SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(),
                               width * 4) == 0;
@@ -427,6 +491,7 @@ bool SdlApp::SavePng(const std::string& path, std::string* error) {
     return false;
   }
   m.draw->Draw(*m.world, true);
+  m.unshown = true;
   bool ok =
       SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
   // Every pixel of the frame is drawn, so the picture is stored without transparency.

@@ -46,26 +46,31 @@ std::vector<uint8_t> Wav(const engine::AudioClip& c) {
 }  // namespace
 
 SdlAudio::~SdlAudio() {
-  if (!open_)
-    return;
-  Mix_HaltChannel(-1);
-  for (auto& [k, v] : chunks_)
-    Mix_FreeChunk(v.second);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (open_) {
+    mix_->HaltChannel(-1);
+    for (auto& [k, v] : chunks_)
+      mix_->FreeChunk(v.second);
+    mix_->CloseAudio();
+  }
+  if (subsystem_)
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::Open() {
+  if (!mix_)
+    return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log::Debugf("no audio: {}; the game runs silent", SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Closed with the program, not here: closing waits for SDL's device watcher, which sleeps in
+  // tenths of a second, and would stop a running game for that long.
+  subsystem_ = true;
+  if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     engine::Log::Debugf("no audio device: {}; the game runs silent", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(24);
+  mix_->AllocateChannels(24);
   open_ = true;
   return true;
 }
@@ -76,7 +81,7 @@ Mix_Chunk* SdlAudio::ChunkFor(const engine::AudioClipRef& clip) {
     return it->second.second;
   const std::vector<uint8_t> wav = Wav(*clip);
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* chunk = rw ? mix_->LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk)
     engine::Log::Debugf("cannot load sound {}: {}", clip->name, Mix_GetError());
   chunks_[clip.get()] = {clip, chunk};
@@ -89,10 +94,10 @@ int SdlAudio::Play(const engine::AudioClipRef& clip, bool loop, float volume) {
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk)
     return 0;
-  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  const int channel = mix_->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
   if (channel < 0)
     return 0;
-  Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+  mix_->Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
   // Forget voices whose channel has been taken over.
   std::erase_if(voices_, [&](auto& kv) { return kv.second.channel == channel; });
   voices_[++lastVoice_] = {channel, chunk};
@@ -103,8 +108,8 @@ void SdlAudio::Stop(int voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end())
     return;
-  if (Mix_Playing(it->second.channel) && Mix_GetChunk(it->second.channel) == it->second.chunk)
-    Mix_HaltChannel(it->second.channel);
+  if (mix_->Playing(it->second.channel) && mix_->GetChunk(it->second.channel) == it->second.chunk)
+    mix_->HaltChannel(it->second.channel);
   voices_.erase(it);
 }
 
@@ -112,7 +117,8 @@ bool SdlAudio::IsPlaying(int voice) const {
   auto it = voices_.find(voice);
   if (it == voices_.end())
     return false;
-  return Mix_Playing(it->second.channel) && Mix_GetChunk(it->second.channel) == it->second.chunk;
+  return mix_->Playing(it->second.channel) &&
+         mix_->GetChunk(it->second.channel) == it->second.chunk;
 }
 
 }  // namespace pairpath::platform

@@ -6,12 +6,15 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio.h"
+#include "mixer_library.h"
 
 namespace pairpath::platform {
 
 // Voices on SDL_mixer channels. Open() may fail (no device); then it stays silent.
 class SdlAudio : public engine::AudioDevice {
  public:
+  // Without the mixer library it cannot open.
+  explicit SdlAudio(const MixerLibrary* mixer) : mix_(mixer) {}
   ~SdlAudio() override;
   bool Open();
   bool IsOpen() const { return open_; }
@@ -25,7 +28,9 @@ class SdlAudio : public engine::AudioDevice {
     int channel;
     Mix_Chunk* chunk;
   };
+  const MixerLibrary* mix_;
   bool open_ = false;
+  bool subsystem_ = false;  // SDL's audio started, by us
   std::map<const engine::AudioClip*, std::pair<engine::AudioClipRef, Mix_Chunk*>> chunks_;
   std::map<int, Voice> voices_;
   int lastVoice_ = 0;

@@ -69,8 +69,16 @@ std::vector<Token> Tokenize(const std::vector<engine::TextRun>& runs) {
 }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {}
+TextCache::TextCache(SDL_Renderer* renderer, std::function<std::string()> findFont)
+    : renderer_(renderer), findFont_(std::move(findFont)) {}
+
+const std::string& TextCache::FontFile() const {
+  if (findFont_) {
+    fontFile_ = findFont_();
+    findFont_ = nullptr;
+  }
+  return fontFile_;
+}
 
 TextCache::~TextCache() {
   for (auto& [k, t] : cache_)
@@ -82,7 +90,7 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::Font(int px, bool bold, int outline) {
   // One face set to each size and style in turn: every open face holds the font's tables.
   if (!face_ && !faceFailed_) {
-    face_ = TTF_OpenFont(fontFile_.c_str(), px);
+    face_ = TTF_OpenFont(FontFile().c_str(), px);
     if (!face_) {
       faceFailed_ = true;
       engine::Log::Debugf("cannot open font {}: {}", fontFile_, TTF_GetError());

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -22,9 +23,11 @@ struct TextTexture {
 // been drawn for a while.
 class TextCache {
  public:
-  TextCache(SDL_Renderer* renderer, std::string fontFile);
+  // findFont names the font file (empty: none); it is asked once, when the first text is drawn,
+  // so that looking for the font need not stand before the first frame.
+  TextCache(SDL_Renderer* renderer, std::function<std::string()> findFont);
   ~TextCache();
-  bool HasFont() const { return !fontFile_.empty(); }
+  bool HasFont() const { return !FontFile().empty(); }
 
   // colour: the label's colour (its alpha is applied when drawing, not here).
   const TextTexture* Get(const engine::Text& text, engine::Color colour, float pixelScale,
@@ -39,7 +42,9 @@ class TextCache {
                      int outlinePx);
 
   SDL_Renderer* renderer_;
-  std::string fontFile_;
+  const std::string& FontFile() const;
+  mutable std::function<std::string()> findFont_;
+  mutable std::string fontFile_;
   TTF_Font* face_ = nullptr;
   int facePx_ = 0;
   bool faceFailed_ = false;

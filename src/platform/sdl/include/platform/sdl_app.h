@@ -14,6 +14,9 @@ struct SdlOptions {
   int width = 0;  // window size in pixels; 0 picks one that fits the display (540 x 960 offscreen)
   int height = 0;
   std::string title = "pairpath";
+  // The sound device is opened once the first frame is on screen (opening it may take a tenth of
+  // a second); runs that write pictures and never play in real time leave it closed.
+  bool sound = true;
 };
 
 struct FrameStats {
@@ -22,6 +25,7 @@ struct FrameStats {
   double drawMs = 0;    // building and submitting the draw calls, summed
   double presentMs = 0;
   int skipped = 0;  // frames that looked like the one before and were not drawn again
+  int inParts = 0;  // frames drawn only where they differ from the one before
 };
 
 // A window with a renderer and audio, driving an engine world. Without a display it runs on SDL's
@@ -50,11 +54,14 @@ class SdlApp {
   bool SavePng(const std::string& path, std::string* error);
   // Draws the world and reads the frame back as RGBA rows, top to bottom.
   bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);
+  // Reads back the frame as the last Draw left it, without drawing.
+  bool ReadShown(std::vector<uint8_t>& rgba, int& width, int& height);
   int Width() const;
   int Height() const;
   FrameStats& Stats();
   // Textures the renderer keeps for pictures and texts.
   size_t HeldTextures() const;
+  // Whether a sound device is open; false until the first real-time frame has been shown.
   bool SoundAvailable() const;
 
  private:
