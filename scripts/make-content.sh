@@ -14,24 +14,26 @@ if [ -z "$dev" ]; then
   dev="$root/build/release/tools/pairpath-dev/pairpath-dev"
 fi
 
-# mode, table file, answer command, tag, stages, attempts, seed
+# mode, table file, answer command, tag, stages, attempts, seed, niceness
+# normal88 is the longest mode and scales best over threads, so it goes first for the CPU; the
+# others fill the cores it leaves idle.
 modes=(
-  "normal66 normal66.txt create-answer-min M 825 60000 6601"
-  "block77 block77.txt create-answer-block S 379 9000 7701"
-  "normal88 normal88.txt create-answer-big B 53 10000 8801"
+  "normal66 normal66.txt create-answer-min M 825 60000 6601 4"
+  "block77 block77.txt create-answer-block S 379 9000 7701 4"
+  "normal88 normal88.txt create-answer-big B 53 10000 8801 0"
 )
 
 # One mode from start boards to answers, in its own folder of the work dir.
 make_mode() {
-  local mode="$1" table="$2" answer="$3" count="$5" attempts="$6" seed="$7"
+  local mode="$1" table="$2" answer="$3" count="$5" attempts="$6" seed="$7" niceness="$8"
   local dir="$work/$mode"
   local start end
   start=$(date +%s)
-  "$dev" create-start --mode "$mode" --create-max "$attempts" --jobs "$jobs" --seed "$seed" \
+  nice -n "$niceness" "$dev" create-start --mode "$mode" --create-max "$attempts" --jobs "$jobs" --seed "$seed" \
     --data-dir "$dir" >/dev/null 2>"$dir/create.log"
-  "$dev" build-table --mode "$mode" --count "$count" --output "$dir/$table" "$dir/StageData.txt" \
+  nice -n "$niceness" "$dev" build-table --mode "$mode" --count "$count" --output "$dir/$table" "$dir/StageData.txt" \
     2>"$dir/table.log"
-  "$dev" "$answer" --table "$dir/$table" --jobs "$jobs" --data-dir "$dir" >/dev/null \
+  nice -n "$niceness" "$dev" "$answer" --table "$dir/$table" --jobs "$jobs" --data-dir "$dir" >/dev/null \
     2>"$dir/answer.log"
   end=$(date +%s)
   echo "$((end - start))" >"$dir/seconds"
