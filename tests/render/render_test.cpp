@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -107,6 +108,23 @@ TEST_F(RenderTest, TheDemoIsDrawnWithItsJapaneseText) {
   in.read(sig, 8);
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   EXPECT_GT(fs::file_size(png), 10000u);
+
+  // It holds the frame as drawn, every pixel, without transparency.
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* saved = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(saved, nullptr);
+  ASSERT_EQ(saved->w, ja.w);
+  ASSERT_EQ(saved->h, ja.h);
+  int unlike = 0;
+  for (int y = 0; y < ja.h; ++y)
+    for (int x = 0; x < ja.w; ++x) {
+      const uint8_t* p = static_cast<uint8_t*>(saved->pixels) + y * saved->pitch + x * 4;
+      unlike += std::memcmp(p, ja.At(x, y), 3) != 0 || p[3] != 255;
+    }
+  SDL_FreeSurface(saved);
+  EXPECT_EQ(unlike, 0);
 
   // Not blank: many colours.
   std::set<uint32_t> colours;
