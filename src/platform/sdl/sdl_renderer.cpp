@@ -51,6 +51,40 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool copy) {
   return t;
 }
 
+SDL_Texture* SdlRenderer::PaintTexture(int w, int h, bool copy,
+                                       const std::function<bool(SDL_Surface*)>& paint) {
+  // Painted straight into the texture's own pixels: a surface to paint in first would be a
+  // second copy of them while the texture is made.
+  const Uint32 format =
+      copy && copyFormat_ ? copyFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ABGR8888);
+  SDL_Texture* t = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    if (t)
+      SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_Surface* dst =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ABGR8888);
+  bool ok = dst && paint(dst);
+  // A copy's pixels are painted in the pictures' format and turned into the screen's in place,
+  // as a conversion of the painted surface would turn them.
+  if (ok && format != SDL_PIXELFORMAT_ABGR8888)
+    ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, format, pixels, pitch) ==
+         0;
+  if (dst)
+    SDL_FreeSurface(dst);
+  SDL_UnlockTexture(t);
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  if (format == SDL_PIXELFORMAT_ABGR8888)
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : textures_)
     SDL_DestroyTexture(t.texture);
@@ -85,14 +119,14 @@ SDL_Texture* SdlRenderer::StretchedFor(const engine::Picture& p, int w, int h) {
   SDL_Surface* src =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
                                          p.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-  SDL_Texture* t = nullptr;
-  if (src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0)
-    t = MakeTexture(dst, false);
+  SDL_Texture* t =
+      src ? PaintTexture(w, h, false,
+                         [src](SDL_Surface* dst) {
+                           return SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+                         })
+          : nullptr;
   if (src)
     SDL_FreeSurface(src);
-  if (dst)
-    SDL_FreeSurface(dst);
   baked_[key] = {t, frame_};
   return t;
 }
@@ -109,9 +143,7 @@ SDL_Texture* SdlRenderer::BakedFor(const engine::Picture& p, int w, int h, float
   SDL_Surface* src =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
                                          p.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-  SDL_Texture* t = nullptr;
-  if (src && dst) {
+  auto paint = [&](SDL_Surface* dst) {
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
     if (p.HasBorder()) {
       const float k = borderPx;
@@ -147,12 +179,11 @@ SDL_Texture* SdlRenderer::BakedFor(const engine::Picture& p, int w, int h, float
           q[2] = static_cast<uint8_t>(q[2] * tb / 255);
         }
     }
-    t = MakeTexture(dst, copy);
-  }
+    return true;
+  };
+  SDL_Texture* t = src ? PaintTexture(w, h, copy, paint) : nullptr;
   if (src)
     SDL_FreeSurface(src);
-  if (dst)
-    SDL_FreeSurface(dst);
   baked_[key] = {t, frame_};
   return t;
 }

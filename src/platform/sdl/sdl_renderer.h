@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,9 @@ class SdlRenderer {
   SDL_Texture* BakedFor(const engine::Picture& p, int w, int h, float borderPx, uint32_t tint,
                         bool copy);
   SDL_Texture* MakeTexture(SDL_Surface* s, bool copy);
+  // A w x h texture whose pixels paint draws, in the pictures' own format (8-bit RGBA).
+  SDL_Texture* PaintTexture(int w, int h, bool copy,
+                            const std::function<bool(SDL_Surface*)>& paint);
   // A see-through picture stretched to w x h once, exactly as SDL stretches it for each frame
   // before blending it in (linearly, in the picture's own format): drawn unscaled, it gives the
   // same pixels for a fraction of the work.
