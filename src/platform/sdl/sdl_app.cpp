@@ -47,10 +47,12 @@ double Ms(Clock::duration d) {
 // Taken when the program is loaded, so the first frame's line tells the whole start-up.
 const Clock::time_point kLoaded = Clock::now();
 
+#ifndef __EMSCRIPTEN__
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+#endif
 }  // namespace
 
 bool DisplayAvailable(std::string* howToRun) {

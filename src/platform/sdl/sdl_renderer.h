@@ -94,10 +94,12 @@ class SdlRenderer {
   };
   struct BakedHash {
     size_t operator()(const BakedKey& k) const {
-      return std::hash<uint64_t>()(k.uid) ^ (static_cast<size_t>(k.w) << 20) ^
-             (static_cast<size_t>(k.h) << 40) ^ static_cast<size_t>(k.border) ^
-             (static_cast<size_t>(k.tint) * 0x9e3779b97f4a7c15ull) ^ static_cast<size_t>(k.copy) ^
-             (static_cast<size_t>(k.stretched) << 1);
+      // Mixed in 64 bits, then folded: size_t has 32 in the browser.
+      const uint64_t h = k.uid ^ (static_cast<uint64_t>(k.w) << 20) ^
+                         (static_cast<uint64_t>(k.h) << 40) ^ static_cast<uint64_t>(k.border) ^
+                         (static_cast<uint64_t>(k.tint) * 0x9e3779b97f4a7c15ull) ^
+                         static_cast<uint64_t>(k.copy) ^ (static_cast<uint64_t>(k.stretched) << 1);
+      return std::hash<uint64_t>()(h ^ (h >> 32));
     }
   };
   std::unordered_map<BakedKey, Tex, BakedHash> baked_;
