@@ -1,5 +1,6 @@
 // Building a board from its stage string and writing it back.
 #include <fmt/format.h>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -74,31 +75,38 @@ GameUtil::GameUtil(Posi size) : size_(size) {
 }
 
 void GameUtil::CreateTypeSet() {
-  std::vector<std::vector<Posi>> lists(TypeLength + 1);
+  // Every cell is checked before a list changes, so a bad board keeps the lists it had. The
+  // message names the first bad play-area cell, else the first bad frame cell.
+  const auto legal = [](int32_t v) { return v >= Block && v <= TypeLength; };
+  if (!std::all_of(cells_.begin(), cells_.end(), legal)) {
+    auto bad = [&](int32_t y, int32_t x) {
+      return StageFormatError(
+          fmt::format("cell {}:{} holds {}, outside -1..{}", y, x, At(y, x), TypeLength));
+    };
+    for (int32_t y = 1; y < size_.y - 1; ++y) {
+      for (int32_t x = 1; x < size_.x - 1; ++x) {
+        if (!legal(At(y, x)))
+          throw bad(y, x);
+      }
+    }
+    for (int32_t y = 0; y < size_.y; ++y) {
+      for (int32_t x = 0; x < size_.x; ++x) {
+        if (!legal(At(y, x)))
+          throw bad(y, x);
+      }
+    }
+  }
+  // The generator rebuilds the lists of one board many times: the old lists keep their room.
+  typeSet_.resize(TypeLength + 1);
+  for (auto& list : typeSet_)
+    list.clear();
   for (int32_t y = 1; y < size_.y - 1; ++y) {
     for (int32_t x = 1; x < size_.x - 1; ++x) {
       const int32_t v = At(y, x);
-      if (v < Block || v > TypeLength) {
-        throw StageFormatError(
-            fmt::format("cell {}:{} holds {}, outside -1..{}", y, x, v, TypeLength));
-      }
       if (v != Block)
-        lists[v].emplace_back(y, x);
+        typeSet_[v].emplace_back(y, x);
     }
   }
-  // Frame cells are in no list, but still must hold a legal value.
-  for (int32_t y = 0; y < size_.y; ++y) {
-    for (int32_t x = 0; x < size_.x; ++x) {
-      if (!IsLimit({y, x}))
-        continue;
-      const int32_t v = At(y, x);
-      if (v < Block || v > TypeLength) {
-        throw StageFormatError(
-            fmt::format("cell {}:{} holds {}, outside -1..{}", y, x, v, TypeLength));
-      }
-    }
-  }
-  typeSet_ = std::move(lists);
 }
 
 std::string GameUtil::ToString() const {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace pairpath::detail {
@@ -22,6 +23,27 @@ inline void SetResult(EraseSearchResult& out, Posi a, Posi b, Posi first, Posi s
   SetResult(out, a, b);
   out.root.push_back(first);
   out.root.push_back(second);
+}
+
+// The run of empty cells around bit i of an occupancy word: the run's bits, i's own bit
+// included, within all.
+inline uint64_t RunAround(uint64_t word, int i, uint64_t all) {
+  const uint64_t above = word & ~((uint64_t{2} << i) - 1);
+  const uint64_t below = word & ((uint64_t{1} << i) - 1);
+  // One past the highest filled bit below i, 0 when there is none; the set low bit spares the
+  // zero test (below has no bit 63: sides are at most 32).
+  const int start = 63 - std::countl_zero((below << 1) | 1);
+  // (lowest filled bit above) - 1 is every bit below it, and every bit when there is none.
+  return ((above & (0 - above)) - 1) & all & ~((uint64_t{1} << start) - 1);
+}
+
+// The nearest filled bits below and above bit i of an occupancy word of a line of `side`
+// cells: -1 and side when there are none. The added bits spare the bit scans their zero tests.
+inline int FilledBelow(uint64_t word, int i) {
+  return 62 - std::countl_zero(((word & ((uint64_t{1} << i) - 1)) << 1) | 1);
+}
+inline int FilledAbove(uint64_t word, int i, int side) {
+  return std::countr_zero((word & ~((uint64_t{2} << i) - 1)) | uint64_t{1} << side);
 }
 
 }  // namespace
@@ -72,7 +94,6 @@ const GameUtil& FastBoard::Unsupported() {
 FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g.Size().x) {
   rowBits_ = (uint64_t{1} << width_) - 1;
   columnBits_ = (uint64_t{1} << height_) - 1;
-  spans_.resize(g.Cells().size());
   cells_.resize(g.Cells().size());
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
@@ -100,175 +121,48 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
       lists_[k].cells[lists_[k].count++] = p;
     UpdatePairKind(k);
   }
+  runs_.resize(static_cast<size_t>(RunSlot(height_, width_)) + 1);
+  for (int y = 1; y < height_ - 1; ++y) {
+    for (int x = 1; x < width_ - 1; ++x) {
+      if (cells_[Index(y, x)] != GameUtil::Empty)
+        runs_[RunSlot(y, x)] = {RunAround(rows_[y], x, rowBits_),
+                                RunAround(cols_[x], y, columnBits_)};
+    }
+  }
   log_.reserve(64);
   larger_.resize(static_cast<size_t>(MaxPairs()) + 1);
 }
 
-inline FastBoard::Reach FastBoard::ReachOf(int y, int x) const {
-  Reach r;
-  const uint64_t row = rows_[y];
-  const uint64_t col = cols_[x];
-  const uint64_t right = row >> (x + 1);
-  r.right = right ? x + std::countr_zero(right) : width_ - 1;
-  const uint64_t left = row & ((uint64_t{1} << x) - 1);
-  r.left = left ? 64 - std::countl_zero(left) : 0;
-  const uint64_t down = col >> (y + 1);
-  r.down = down ? y + std::countr_zero(down) : height_ - 1;
-  const uint64_t up = col & ((uint64_t{1} << y) - 1);
-  r.up = up ? 64 - std::countl_zero(up) : 0;
-  return r;
-}
-
-// The connection rule. A tile's reach along an axis is its run of empty cells: a walk that
-// meets a tile of the kind other than the partner stops one short, just as at any wall. So the
-// straight runs are "the partner is the first filled cell", and the column (row) scans only
-// visit the columns (rows) inside both reaches, in the same order as the full scan.
-inline bool FastBoard::IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb, int type,
-                               EraseSearchResult& out) const {
-  // Both ends hold `type`: the mirror's kind lists are checked against the cells when it is
-  // built, and erasing or undoing keeps them so.
-  if (a.y == b.y && (b.x == ra.right + 1 || b.x == ra.left - 1)) {
-    SetResult(out, a, b);
-    return true;
-  }
-  if (a.x == b.x && (b.y == ra.down + 1 || b.y == ra.up - 1)) {
-    SetResult(out, a, b);
-    return true;
-  }
-  // Any bent path leaves a and enters b through an empty neighbour.
-  if (ra.Enclosed(a) || rb.Enclosed(b))
-    return false;
-
-  bool met = false;
-  bool haveBest = false;
-  int bestLength = 999;
-  // Returns true when a one-bend path was found (it wins at once).
-  auto column = [&](int x) {
-    const int d = b.y < a.y ? kUp : kDown;
-    const int n =
-        d == kUp ? WallCheck<kUp>(a.y, x, type, met) : WallCheck<kDown>(a.y, x, type, met);
-    if (met) {
-      if (x == b.x && (d == kUp ? a.y - n : a.y + n) == b.y) {
-        SetResult(out, a, b, Posi(a.y, x));
-        return true;
-      }
-      return false;
-    }
-    const int dy = std::abs(a.y - b.y);
-    if (n >= dy) {
-      const int length = std::abs(a.x - x) + dy + std::abs(x - b.x);
-      if (length < bestLength) {
-        SetResult(out, a, b, Posi(a.y, x), Posi(b.y, x));
-        bestLength = length;
-        haveBest = true;
-      }
-    }
-    return false;
-  };
-  auto row = [&](int y) {
-    const int d = b.x < a.x ? kLeft : kRight;
-    const int n =
-        d == kLeft ? WallCheck<kLeft>(y, a.x, type, met) : WallCheck<kRight>(y, a.x, type, met);
-    if (met) {
-      if (y == b.y && (d == kLeft ? a.x - n : a.x + n) == b.x) {
-        SetResult(out, a, b, Posi(y, a.x));
-        return true;
-      }
-      return false;
-    }
-    const int dx = std::abs(a.x - b.x);
-    if (n >= dx) {
-      const int length = std::abs(a.y - y) + dx + std::abs(y - b.y);
-      if (length < bestLength) {
-        SetResult(out, a, b, Posi(y, a.x), Posi(y, b.x));
-        bestLength = length;
-        haveBest = true;
-      }
-    }
-    return false;
-  };
-
-  if (a.y != b.y) {
-    const int lo = std::max(ra.left, rb.left);
-    const int hi = std::min(ra.right, rb.right);
-    for (int x = std::min(a.x, hi); x >= lo; --x) {
-      if (column(x))
-        return true;
-    }
-    for (int x = std::max(a.x + 1, lo); x <= hi; ++x) {
-      if (column(x))
-        return true;
-    }
-  }
-  if (a.x != b.x) {
-    const int lo = std::max(ra.up, rb.up);
-    const int hi = std::min(ra.down, rb.down);
-    for (int y = std::min(a.y, hi); y >= lo; --y) {
-      if (row(y))
-        return true;
-    }
-    for (int y = std::max(a.y + 1, lo); y <= hi; ++y) {
-      if (row(y))
-        return true;
-    }
-  }
-  return haveBest;
-}
-
 namespace {
 
-// The run of empty cells around bit i of an occupancy word: the run's bits (i's own bit
-// included, within all), and the first filled bits past i upwards and downwards (0 at the
-// edge).
-struct Run {
-  uint64_t run, after, before;
-};
-inline Run RunAround(uint64_t word, int i, uint64_t all) {
-  const uint64_t above = word & ~((uint64_t{2} << i) - 1);
-  const uint64_t below = word & ((uint64_t{1} << i) - 1);
-  // One past the highest filled bit below i, 0 when there is none.
-  const int start = 64 - std::countl_zero(below);
-  Run r;
-  r.after = above & (0 - above);
-  r.before = (uint64_t{1} << start) >> 1;
-  // after - 1 is every bit below after, and every bit when there is none.
-  r.run = (r.after - 1) & all & ~((uint64_t{1} << start) - 1);
-  return r;
+// Whether bit b is the first filled bit on either side of a run: the run's neighbours are the
+// only filled cells it touches.
+inline bool NextToRun(uint64_t run, uint64_t b) {
+  return ((run << 1) | (run >> 1)) & b;
 }
 
 }  // namespace
 
 inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
-  const Run h = RunAround(rows_[p.y], p.x, rowBits_);
-  const Run v = RunAround(cols_[p.x], p.y, columnBits_);
-  return {p, h.run, v.run, h.after, h.before, v.after, v.before};
+  const Runs& r = runs_[RunSlot(p.y, p.x)];
+  return {p.y, p.x, r.row, r.column};
 }
 
-inline const FastBoard::Span& FastBoard::KeptSpanOf(Posi p) const {
-  KeptSpan& kept = spans_[Index(p)];
-  if (kept.row != rows_[p.y] || kept.column != cols_[p.x]) {
-    kept.row = rows_[p.y];
-    kept.column = cols_[p.x];
-    kept.span = SpanOf(p);
-  }
-  return kept.span;
-}
-
-// IsErase's scans reduced to their yes or no, on all columns (rows) of the scan at once. A
+// The connection rule reduced to its yes or no, on all columns (rows) of its scan at once. A
 // column x inside both row runs carries a path when the cells of column x strictly between
 // the two rows are empty and then either x is b's column (one bend), or the cell on b's row
 // is empty too and the first filled cell past it is not of the pair's kind (two bends; the
 // kind-blocking of the middle leg) or there is none.
 inline bool FastBoard::CanJoin(const Span& sa, const Span& sb, int type) const {
-  const Posi a = sa.p;
-  const Posi b = sb.p;
+  const Posi a = sa.p();
+  const Posi b = sb.p();
   const uint64_t bx = uint64_t{1} << b.x;
   const uint64_t by = uint64_t{1} << b.y;
-  if (a.y == b.y && (sa.right == bx || sa.left == bx))
+  if (a.y == b.y && NextToRun(sa.row, bx))
     return true;
-  if (a.x == b.x && (sa.down == by || sa.up == by))
+  if (a.x == b.x && NextToRun(sa.column, by))
     return true;
-  if (sa.Enclosed() || sb.Enclosed())
+  if (sa.Enclosed() | sb.Enclosed())
     return false;
   if (a.y != b.y) {
     uint64_t open = sa.row & sb.row;
@@ -326,74 +220,70 @@ int32_t FastBoard::MaxPairs() const {
   return n;
 }
 
-int32_t FastBoard::Pairs(Pair* out) const {
-  int32_t n = 0;
-  const Span* spans[kMaxPerKind];
-  // Kinds in increasing order, only those with a pair left.
-  for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
-    const int k = std::countr_zero(kinds);
-    const KindList& list = lists_[k];
-    for (int i = 0; i < list.count; ++i)
-      spans[i] = &KeptSpanOf(list.cells[i]);
-    for (int i = 0; i < list.count; ++i) {
-      for (int j = i + 1; j < list.count; ++j) {
-        if (CanJoin(*spans[i], *spans[j], k))
-          out[n++] = {spans[i]->p, spans[j]->p};
-      }
+inline bool FastBoard::ListKind(int kind, bool stopShared, Pair* out, int32_t& n) const {
+  const KindList& list = lists_[kind];
+  Span spans[kMaxPerKind];
+  for (int i = 0; i < list.count; ++i)
+    spans[i] = SpanOf(list.cells[i]);
+  uint64_t paired = 0;  // bit i: tile i is in a pair already
+  for (int i = 0; i < list.count; ++i) {
+    for (int j = i + 1; j < list.count; ++j) {
+      if (!CanJoin(spans[i], spans[j], kind))
+        continue;
+      out[n++] = {spans[i].p(), spans[j].p()};
+      const uint64_t both = (uint64_t{1} << i) | (uint64_t{1} << j);
+      if (stopShared && (paired & both) != 0)
+        return true;
+      paired |= both;
     }
   }
+  return false;
+}
+
+int32_t FastBoard::Pairs(Pair* out) const {
+  int32_t n = 0;
+  // Kinds in increasing order, only those with a pair left.
+  for (uint64_t kinds = twoKinds_ | largerKinds_; kinds != 0; kinds &= kinds - 1)
+    ListKind(std::countr_zero(kinds), false, out, n);
   return n;
 }
 
 int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const {
   // Kinds of two tiles first: they give the forced pairs.
   int32_t nf = 0;
-  uint64_t larger = 0;
   uint64_t joined = 0;  // kinds of two tiles whose pair joins
-  for (uint64_t kinds = pairKinds_; kinds != 0; kinds &= kinds - 1) {
+  for (uint64_t kinds = twoKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
     const KindList& list = lists_[k];
-    if (list.count != 2) {
-      larger |= uint64_t{1} << k;
-      continue;
-    }
-    if (CanJoin(KeptSpanOf(list.cells[0]), KeptSpanOf(list.cells[1]), k)) {
+    if (CanJoin(SpanOf(list.cells[0]), SpanOf(list.cells[1]), k)) {
       forced[nf++] = {list.cells[0], list.cells[1]};
       joined |= uint64_t{1} << k;
     }
   }
   forcedCount = nf;
   // Then the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs of
-  // one of these.
+  // one of these, and with forced pairs that ends the listing.
+  const bool stopShared = nf > 0;
+  if (stopShared && (largerKinds_ >> sharedKind_ & 1)) {
+    int32_t unused = 0;
+    if (ListKind(sharedKind_, true, larger_.data(), unused))
+      return -1;
+  }
   int32_t ends[GameUtil::TypeLength + 1];
   int32_t nl = 0;
-  const Span* spans[kMaxPerKind];
-  for (uint64_t kinds = larger; kinds != 0; kinds &= kinds - 1) {
+  for (uint64_t kinds = largerKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
-    const KindList& list = lists_[k];
-    for (int i = 0; i < list.count; ++i)
-      spans[i] = &KeptSpanOf(list.cells[i]);
-    uint64_t paired = 0;  // bit i: tile i is in a pair already
-    bool shared = false;
-    for (int i = 0; i < list.count; ++i) {
-      for (int j = i + 1; j < list.count; ++j) {
-        if (!CanJoin(*spans[i], *spans[j], k))
-          continue;
-        larger_[nl++] = {spans[i]->p, spans[j]->p};
-        const uint64_t both = (uint64_t{1} << i) | (uint64_t{1} << j);
-        shared = shared || (paired & both) != 0;
-        paired |= both;
-      }
-    }
-    if (shared && nf > 0)
+    if (ListKind(k, stopShared, larger_.data(), nl)) {
+      sharedKind_ = k;
       return -1;
+    }
     ends[k] = nl;
   }
   // The whole listing in kind order.
   int32_t n = 0;
   int32_t from = 0;
   int32_t forcedAt = 0;
-  for (uint64_t kinds = joined | larger; kinds != 0; kinds &= kinds - 1) {
+  for (uint64_t kinds = joined | largerKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
     if (joined >> k & 1) {
       out[n++] = forced[forcedAt++];
@@ -405,26 +295,111 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) co
   return n;
 }
 
+// Among the two-bend middle legs in `legs` (bits are columns for legs down a column, rows for
+// legs along a row), the one the connection rule's scan settles on: it walks from the origin's
+// line down to the lowest, then from just past it up to the highest, keeping the first of the
+// shortest. Below the origin's line the length only shrinks towards it, above only grows away,
+// so the candidates are the nearest valid leg on each side. from and to are the origin's and
+// the target's lines across the legs; valid(i) tells whether leg i is not kind-blocked.
+// The lines of `open` (columns or rows) whose cells strictly between lines from and to of the
+// other axis are all empty; words are the other axis's occupancy words.
+inline uint64_t OpenBetween(uint64_t open, const std::array<uint64_t, FastBoard::kMaxSide>& words,
+                            int from, int to) {
+  for (int i = std::min(from, to) + 1; i < std::max(from, to); ++i)
+    open &= ~words[i];
+  return open;
+}
+
+template <typename Valid>
+inline int ChooseLeg(uint64_t legs, int from, int to, Valid valid, int& length) {
+  const uint64_t upTo = (uint64_t{2} << from) - 1;
+  int below = -1;
+  for (uint64_t m = legs & upTo; m != 0;) {
+    const int i = 63 - std::countl_zero(m);
+    if (valid(i)) {
+      below = i;
+      break;
+    }
+    m &= ~(uint64_t{1} << i);
+  }
+  int above = -1;
+  for (uint64_t m = legs & ~upTo; m != 0; m &= m - 1) {
+    if (valid(std::countr_zero(m))) {
+      above = std::countr_zero(m);
+      break;
+    }
+  }
+  const auto lengthOf = [&](int i) { return std::abs(from - i) + std::abs(i - to); };
+  if (below >= 0 && (above < 0 || lengthOf(below) <= lengthOf(above))) {
+    length = lengthOf(below);
+    return below;
+  }
+  length = above >= 0 ? lengthOf(above) : 0;
+  return above;
+}
+
+// The path the connection rule's column and row scans find, from the masks CanJoin works with:
+// a one-bend path wins at once (down a column first), then the shortest two-bend path, the
+// column scan's on a tie.
 EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
   EraseSearchResult r;
   const Posi a = pair.a;
   const Posi b = pair.b;
-  // A straight run needs no scan; walled-in tiles have no other path.
-  const Span& sa = KeptSpanOf(a);
-  if ((a.y == b.y && (sa.right == (uint64_t{1} << b.x) || sa.left == (uint64_t{1} << b.x))) ||
-      (a.x == b.x && (sa.down == (uint64_t{1} << b.y) || sa.up == (uint64_t{1} << b.y)))) {
+  const int type = cells_[Index(a)];
+  const Span sa = SpanOf(a);
+  const Span sb = SpanOf(b);
+  const uint64_t bx = uint64_t{1} << b.x;
+  const uint64_t by = uint64_t{1} << b.y;
+  if ((a.y == b.y && NextToRun(sa.row, bx)) || (a.x == b.x && NextToRun(sa.column, by))) {
     SetResult(r, a, b);
     return r;
   }
-  IsErase(a, ReachOf(a.y, a.x), b, ReachOf(b.y, b.x), cells_[Index(a)], r);
+  // Legs down a column (along a row) through cells that are all empty.
+  const uint64_t columns = a.y != b.y ? OpenBetween(sa.row & sb.row, rows_, a.y, b.y) : 0;
+  if (columns & bx) {
+    SetResult(r, a, b, Posi(a.y, b.x));
+    return r;
+  }
+  const uint64_t rows = a.x != b.x ? OpenBetween(sa.column & sb.column, cols_, a.x, b.x) : 0;
+  if (rows & by) {
+    SetResult(r, a, b, Posi(b.y, a.x));
+    return r;
+  }
+  // A leg is kind-blocked when the first filled cell past the target's line is of the kind.
+  const bool down = b.y > a.y;
+  const uint64_t pastRow = down ? ~((uint64_t{2} << b.y) - 1) : (uint64_t{1} << b.y) - 1;
+  const auto columnValid = [&](int x) {
+    const uint64_t m = cols_[x] & pastRow;
+    return m == 0 ||
+           cells_[Index(down ? std::countr_zero(m) : 63 - std::countl_zero(m), x)] != type;
+  };
+  const bool right = b.x > a.x;
+  const uint64_t pastColumn = right ? ~((uint64_t{2} << b.x) - 1) : (uint64_t{1} << b.x) - 1;
+  const auto rowValid = [&](int y) {
+    const uint64_t m = rows_[y] & pastColumn;
+    return m == 0 ||
+           cells_[Index(y, right ? std::countr_zero(m) : 63 - std::countl_zero(m))] != type;
+  };
+  // The target's own line holds the target: no two-bend leg.
+  int columnLength = 0;
+  const uint64_t columnLegs = columns & ~rows_[b.y];
+  const int x = columnLegs ? ChooseLeg(columnLegs, a.x, b.x, columnValid, columnLength) : -1;
+  int rowLength = 0;
+  const uint64_t rowLegs = rows & ~cols_[b.x];
+  const int y = rowLegs ? ChooseLeg(rowLegs, a.y, b.y, rowValid, rowLength) : -1;
+  // The legs' own lengths: the middle leg spans the rows (columns) between the two tiles.
+  if (y >= 0 && (x < 0 || rowLength + std::abs(a.x - b.x) < columnLength + std::abs(a.y - b.y)))
+    SetResult(r, a, b, Posi(y, a.x), Posi(y, b.x));
+  else if (x >= 0)
+    SetResult(r, a, b, Posi(a.y, x), Posi(b.y, x));
   return r;
 }
 
 void FastBoard::UpdatePairKind(int kind) {
-  if (lists_[kind].count >= 2)
-    pairKinds_ |= uint64_t{1} << kind;
-  else
-    pairKinds_ &= ~(uint64_t{1} << kind);
+  const uint64_t bit = uint64_t{1} << kind;
+  const int count = lists_[kind].count;
+  twoKinds_ = count == 2 ? twoKinds_ | bit : twoKinds_ & ~bit;
+  largerKinds_ = count > 2 ? largerKinds_ | bit : largerKinds_ & ~bit;
 }
 
 int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
@@ -442,27 +417,39 @@ int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
   return static_cast<int32_t>(2 * cand.size());
 }
 
+// The emptied cell joins the runs on both sides of it, which the nearest filled cells in
+// its row and column now reach. The cell's own runs stay as they were, right again when an
+// undo fills it: nothing changes them while it is empty.
 void FastBoard::Clear(Posi p) {
-  const int i = Index(p);
-  if (cells_[i] > 0)
-    --tiles_;
-  cells_[i] = GameUtil::Empty;
-  rows_[p.y] &= ~(uint64_t{1} << p.x);
-  cols_[p.x] &= ~(uint64_t{1} << p.y);
+  cells_[Index(p)] = GameUtil::Empty;
   filled_ &= ~(uint64_t{1} << InteriorBit(p));
-  --able_;
+  const uint64_t row = rows_[p.y] &= ~(uint64_t{1} << p.x);
+  const int left = FilledBelow(row, p.x);
+  const int right = FilledAbove(row, p.x, width_);
+  const uint64_t rowRun = (uint64_t{1} << right) - (uint64_t{1} << (left + 1));
+  runs_[RunSlot(p.y, left)].row |= rowRun;
+  runs_[RunSlot(p.y, right)].row |= rowRun;
+  const uint64_t column = cols_[p.x] &= ~(uint64_t{1} << p.y);
+  const int up = FilledBelow(column, p.y);
+  const int down = FilledAbove(column, p.y, height_);
+  const uint64_t columnRun = (uint64_t{1} << down) - (uint64_t{1} << (up + 1));
+  runs_[RunSlot(up, p.x)].column |= columnRun;
+  runs_[RunSlot(down, p.x)].column |= columnRun;
 }
 
+// Clear taken back: the nearest filled cells' runs end at the cell again.
 void FastBoard::Fill(Posi p, int value) {
-  const int i = Index(p);
-  if (cells_[i] > 0)
-    --tiles_;
-  cells_[i] = static_cast<int8_t>(value);
-  ++tiles_;
-  rows_[p.y] |= uint64_t{1} << p.x;
-  cols_[p.x] |= uint64_t{1} << p.y;
+  cells_[Index(p)] = static_cast<int8_t>(value);
   filled_ |= uint64_t{1} << InteriorBit(p);
-  ++able_;
+  const uint64_t before = (uint64_t{1} << p.x) - 1;
+  runs_[RunSlot(p.y, FilledBelow(rows_[p.y], p.x))].row &= before;
+  runs_[RunSlot(p.y, FilledAbove(rows_[p.y], p.x, width_))].row &= ~(before | uint64_t{1} << p.x);
+  rows_[p.y] |= uint64_t{1} << p.x;
+  const uint64_t above = (uint64_t{1} << p.y) - 1;
+  runs_[RunSlot(FilledBelow(cols_[p.x], p.y), p.x)].column &= above;
+  runs_[RunSlot(FilledAbove(cols_[p.x], p.y, height_), p.x)].column &=
+      ~(above | uint64_t{1} << p.y);
+  cols_[p.x] |= uint64_t{1} << p.y;
 }
 
 int FastBoard::ListIndex(const KindList& list, Posi p) {
@@ -492,30 +479,44 @@ void FastBoard::EraseMain(const EraseSearchResult& e) {
   Erase(e);
 }
 
-void FastBoard::RemoveFromList(KindList& list, Posi p) {
-  int at = 0;
-  while (!(list.cells[at] == p))
-    ++at;
-  for (int j = at + 1; j < list.count; ++j)
-    list.cells[j - 1] = list.cells[j];
-  --list.count;
+void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
+  // A cell as one word, so each list entry is tested with two compares and no branch.
+  static_assert(sizeof(Posi) == sizeof(uint64_t));
+  const auto word = [](Posi p) {
+    uint64_t w = 0;
+    std::memcpy(&w, &p, sizeof w);
+    return w;
+  };
+  const uint64_t wa = word(a);
+  const uint64_t wb = word(b);
+  int kept = 0;
+  for (int i = 0; i < list.count; ++i) {
+    const uint64_t w = word(list.cells[i]);
+    list.cells[kept] = list.cells[i];
+    kept += w != wa && w != wb;
+  }
+  list.count = static_cast<uint8_t>(kept);
 }
 
+// Erased pairs are always two listed tiles of one kind in the play area (see the header).
 void FastBoard::Erase(const EraseSearchResult& e) {
   const int kind = cells_[Index(e.origin)];
   Clear(e.origin);
   Clear(e.target);
-  KindList& list = lists_[kind];
-  RemoveFromList(list, e.origin);
-  RemoveFromList(list, e.target);
+  tiles_ -= 2;
+  able_ -= 2;
+  RemovePair(lists_[kind], e.origin, e.target);
   UpdatePairKind(kind);
   log_.push_back({static_cast<int8_t>(kind), e});
 }
 
 void FastBoard::Undo() {
   const Record& last = log_.back();
-  Fill(last.result.origin, last.kind);
+  // In the reverse order of the erase: each fill finds the runs as its clear left them.
   Fill(last.result.target, last.kind);
+  Fill(last.result.origin, last.kind);
+  tiles_ += 2;
+  able_ += 2;
   KindList& list = lists_[last.kind];
   list.cells[list.count++] = last.result.origin;
   list.cells[list.count++] = last.result.target;
@@ -525,14 +526,9 @@ void FastBoard::Undo() {
 
 void FastBoard::MoveToEnd(const Pair& pair) {
   KindList& list = lists_[cells_[Index(pair.a)]];
-  int kept = 0;
-  for (int i = 0; i < list.count; ++i) {
-    const Posi p = list.cells[i];
-    if (!(p == pair.a) && !(p == pair.b))
-      list.cells[kept++] = p;
-  }
-  list.cells[kept++] = pair.a;
-  list.cells[kept] = pair.b;
+  RemovePair(list, pair.a, pair.b);
+  list.cells[list.count++] = pair.a;
+  list.cells[list.count++] = pair.b;
 }
 
 void FastBoard::WriteBack(GameUtil& g) const {

@@ -1,8 +1,9 @@
 #pragma once
 
 // A search-only mirror of a GameUtil: the same cells, kind lists and undo stack, with per-row
-// and per-column occupancy bits so that every wall walk of the connection rule is one bit scan,
-// and the filled play-area cells as one 64-bit word, which is the memo key.
+// and per-column occupancy bits and each filled cell's runs of empty cells, so that the
+// connection rule works on whole rows and columns at once, and the filled play-area cells as one
+// 64-bit word, which is the memo key.
 //
 // The search lists pairs as bare tile positions (Pairs) and works out a pair's path only when
 // it erases or records it (PathOf). Erase and Undo trust their pair: the mirror is checked
@@ -102,95 +103,30 @@ class FastBoard {
   int Index(Posi p) const { return p.y * width_ + p.x; }
   int Index(int y, int x) const { return y * width_ + x; }
 
-  static constexpr int kDown = 0;   // row + 1
-  static constexpr int kRight = 1;  // column + 1
-  static constexpr int kUp = 2;     // row - 1
-  static constexpr int kLeft = 3;   // column - 1
-
-  // Empty cells walked from (y, x) in direction D before the first filled cell or the edge;
-  // met tells whether that cell holds type (then the count includes it).
-  template <int D>
-  int WallCheck(int y, int x, int type, bool& met) const {
-    int gap = 0;
-    int q = 0;
-    if constexpr (D == kDown) {
-      const uint64_t m = cols_[x] >> (y + 1);
-      if (m == 0) {
-        met = false;
-        return height_ - 1 - y;
-      }
-      gap = std::countr_zero(m);
-      q = Index(y + 1 + gap, x);
-    } else if constexpr (D == kUp) {
-      const uint64_t m = cols_[x] & ((uint64_t{1} << y) - 1);
-      if (m == 0) {
-        met = false;
-        return y;
-      }
-      const int at = 63 - std::countl_zero(m);
-      gap = y - 1 - at;
-      q = Index(at, x);
-    } else if constexpr (D == kRight) {
-      const uint64_t m = rows_[y] >> (x + 1);
-      if (m == 0) {
-        met = false;
-        return width_ - 1 - x;
-      }
-      gap = std::countr_zero(m);
-      q = Index(y, x + 1 + gap);
-    } else {
-      const uint64_t m = rows_[y] & ((uint64_t{1} << x) - 1);
-      if (m == 0) {
-        met = false;
-        return x;
-      }
-      const int at = 63 - std::countl_zero(m);
-      gap = x - 1 - at;
-      q = Index(y, at);
-    }
-    met = cells_[q] == type;
-    return met ? gap + 1 : gap;
-  }
-  // The run of empty cells through a cell along its row (left..right) and column (up..down),
-  // the cell itself included.
-  struct Reach {
-    int left, right, up, down;
-    bool Enclosed(Posi p) const { return left == p.x && right == p.x && up == p.y && down == p.y; }
-  };
-  [[gnu::always_inline]] inline Reach ReachOf(int y, int x) const;
-  // Whether a play-area cell has an empty neighbour (play-area cells have all four).
-  bool IsOpen(Posi p) const {
-    constexpr uint64_t kBoth = 0b101;
-    return ((rows_[p.y] >> (p.x - 1)) & kBoth) != kBoth ||
-           ((cols_[p.x] >> (p.y - 1)) & kBoth) != kBoth;
-  }
-
-  [[gnu::always_inline]] inline bool IsErase(Posi a, const Reach& ra, Posi b, const Reach& rb,
-                                             int type, EraseSearchResult& out) const;
-  // A tile's runs of empty cells as bit masks: along its row (bits are columns) and its
-  // column (bits are rows), the tile's own bit included; and the first filled cell past it
-  // in each direction as a one-bit mask (0 at the edge).
+  // A tile's runs of empty cells as bit masks: along its row (bits are columns) and along its
+  // column (bits are rows), the tile's own bit included. Left unset when declared: a listing
+  // fills only as many as the kind has tiles.
   struct Span {
-    Posi p;
+    int32_t y, x;
     uint64_t row, column;
-    uint64_t right, left, down, up;
-    bool Enclosed() const { return row == (uint64_t{1} << p.x) && column == (uint64_t{1} << p.y); }
+    Posi p() const { return Posi(y, x); }
+    // Bitwise, not short-circuit: which tiles are walled in follows the board, not a pattern.
+    bool Enclosed() const { return (row == (uint64_t{1} << x)) & (column == (uint64_t{1} << y)); }
   };
   [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
-  // A tile's span, kept with the occupancy words it was taken from: most rows and columns
-  // are the same from one listing to the next (an undo restores them exactly).
-  struct KeptSpan {
-    uint64_t row = ~uint64_t{0};  // no real occupancy word sets bit 63
-    uint64_t column = ~uint64_t{0};
-    Span span;
-  };
-  [[gnu::always_inline]] inline const Span& KeptSpanOf(Posi p) const;
-  // Whether IsErase gives a result, without working out the path.
+  // Whether the connection rule joins the pair, without working out the path.
   [[gnu::always_inline]] inline bool CanJoin(const Span& a, const Span& b, int type) const;
-  void RemoveFromList(KindList& list, Posi p);
+  // Lists the joined pairs of a kind of three tiles or more to out in list order; with
+  // stopShared, stops with true at the first pair that shares a tile with an earlier one.
+  [[gnu::always_inline]] inline bool ListKind(int kind, bool stopShared, Pair* out,
+                                              int32_t& n) const;
+  void RemovePair(KindList& list, Posi a, Posi b);
   void UpdatePairKind(int kind);
   void Clear(Posi p);
   void Fill(Posi p, int value);
+  // Slot in runs_ of cell (y, x), for y in -1..height and x in -1..width: the neighbours
+  // Clear and Fill look for may lie off the grid, and their slots are never read.
+  int RunSlot(int y, int x) const { return (y + 1) * width_ + x + 1; }
 
   int height_ = 0;
   int width_ = 0;
@@ -201,16 +137,26 @@ class FastBoard {
   std::array<uint64_t, kMaxSide> rows_{};
   std::array<uint64_t, kMaxSide> cols_{};
   uint64_t filled_ = 0;
-  int32_t able_ = 0;   // set bits of filled_
-  int32_t tiles_ = 0;  // tiles anywhere on the grid, frame included
+  // The runs of every filled play-area cell (see Span), kept up to date by erase and undo: a
+  // cell's change only moves the runs of the nearest filled cells in its row and column, where
+  // the listings would otherwise work out every tile's runs afresh.
+  struct Runs {
+    uint64_t row = 0, column = 0;
+  };
+  std::vector<Runs> runs_;  // by RunSlot
+  int32_t able_ = 0;        // set bits of filled_
+  int32_t tiles_ = 0;       // tiles anywhere on the grid, frame included
   size_t emptyListSize_ = 0;
   std::array<KindList, GameUtil::TypeLength + 1> lists_{};
   std::array<Posi, 64> pool_;  // the kind lists' cells
-  uint64_t pairKinds_ = 0;     // bit k: kind k has at least two tiles listed
-  static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of pairKinds_");
+  uint64_t twoKinds_ = 0;      // bit k: kind k has exactly two tiles listed
+  uint64_t largerKinds_ = 0;   // bit k: kind k has three tiles or more listed
+  static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of the kind sets");
   std::vector<Record> log_;
-  mutable std::vector<KeptSpan> spans_;  // by cell index
-  mutable std::vector<Pair> larger_;     // ListForNode's pairs of kinds with three tiles or more
+  mutable std::vector<Pair> larger_;  // ListForNode's pairs of kinds with three tiles or more
+  // The kind whose tiles stood in two pairs at the latest listing that stopped early: most
+  // likely so again at the next one, so it is asked first.
+  mutable int sharedKind_ = 0;
 };
 
 }  // namespace pairpath::detail

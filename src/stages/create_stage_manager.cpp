@@ -39,27 +39,29 @@ std::vector<std::string>& LogLines() {
 class CappedSearchResultRoot : public ClearSearchResultRoot {
  public:
   CappedSearchResultRoot(int32_t nodeLimit, float toBeat, int32_t able)
-      : nodeLimit_(nodeLimit), able_(able) {
+      : nodeLimit_(nodeLimit), limit_(std::min(nodeLimit, kCounterLimit)) {
     // A margin far above the float rounding of the score.
     const double beat = toBeat;
-    cutBelow_ = beat - 1e-4 * std::max(1.0, std::abs(beat));
+    const double cutBelow = beat - 1e-4 * std::max(1.0, std::abs(beat));
+    cuts_ = cutBelow > -1.0;
+    // The highest score, able * 0.01 + (dead ends + 1) / clears * 100, stays below cutBelow
+    // exactly when dead ends + 1 < clears * deadEndsPerClear_: no division on every node.
+    deadEndsPerClear_ = (cutBelow - able * 0.01) / 100;
   }
   bool IsActive() const override {
     if (!ClearSearchResultRoot::IsActive() || counter >= nodeLimit_)
       return false;
-    if (clearStatus.clearCount <= 0 || cutBelow_ <= -1.0)
+    if (clearStatus.clearCount <= 0 || !cuts_)
       return true;
-    const int32_t limit = std::min(nodeLimit_, kCounterLimit);
-    const double deadEnds = static_cast<double>(nonClearRoot.size()) + (limit - counter) + 1;
-    const double highest =
-        able_ * 0.01 + (deadEnds + 1) / static_cast<double>(clearStatus.clearCount) * 100;
-    return highest >= cutBelow_;
+    const double deadEnds = static_cast<double>(nonClearRoot.size()) + (limit_ - counter) + 1;
+    return deadEnds + 1 >= deadEndsPerClear_ * static_cast<double>(clearStatus.clearCount);
   }
 
  private:
   int32_t nodeLimit_;
-  int32_t able_;
-  double cutBelow_;
+  int32_t limit_;
+  bool cuts_ = false;
+  double deadEndsPerClear_ = 0;
 };
 
 // Stops at the first clear order; until then it searches exactly as the full search does.
@@ -139,9 +141,20 @@ GameUtil CreateStageManager::NewStartBoard() const {
   return CreateStageUtil::CreateRandomFullBoard(Posi(8, 8), true, 0);
 }
 
+float CreateStageManager::ScoreThatMatters(float bestEvo, int32_t step) const {
+  // Only a score above the best so far changes anything: the candidate's board is kept
+  // whatever it scores. A best below allowV is never written, so it matters only as the board
+  // a later step of the walk starts from.
+  const bool bestSteersTheWalk = settings_.continueFromBest && step + 1 < settings_.steps;
+  if (settings_.exactBest || bestSteersTheWalk)
+    return bestEvo;
+  return std::max(bestEvo, static_cast<float>(settings_.allowV));
+}
+
 float CreateStageManager::Score(const GameUtil& board, float toBeat) const {
   CappedSearchResultRoot holder(settings_.nodeLimit, toBeat, board.GetAbleCount());
-  GameUtil copy(board.ToString());
+  // The board's lists were just rebuilt, so a copy is the board its stage string would make.
+  GameUtil copy(board);
   std::vector<EraseSearchResult> path;
   HashDictionary memo;
   CreateStageUtil::ClearSearchSingle(copy, path, memo, holder);
@@ -190,12 +203,10 @@ int32_t CreateStageManager::Coro(const std::atomic<bool>& stop,
         for (int32_t i = 0; i < settings_.steps; ++i) {
           if (stop)
             return;  // the step under way is done; an unfinished attempt writes nothing
-          // Only a score above the best so far changes anything: the walk goes on from the
-          // candidate's board whatever it scores.
           std::string why;
           auto r = RandomRvoSim(
               settings_.continueFromBest && best ? best->ToString() : current.ToString(),
-              best ? bestEvo : std::numeric_limits<float>::lowest(), &why);
+              ScoreThatMatters(best ? bestEvo : std::numeric_limits<float>::lowest(), i), &why);
           if (!r)
             throw std::runtime_error(why);
           current = std::move(r->gameUtil);

@@ -91,6 +91,23 @@ TEST(StageStringTest, ErrorSaysWhatIsWrong) {
   }
 }
 
+// A play-area cell is named before a frame cell that comes earlier in row-major order.
+TEST(StageStringTest, ABadCellIsNamedPlayAreaFirst) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3|3|40,0,0,0,-2,0,0,0,0", "cell 1:1 holds -2"},
+      {"3|3|0,0,0,0,0,0,0,-5,0", "cell 2:1 holds -5"},
+      {"3|4|0,0,0,0,0,1,1,0,0,0,0,39", "cell 2:3 holds 39"},
+  };
+  for (const auto& [stage, message] : cases) {
+    try {
+      GameUtil board(stage);
+      ADD_FAILURE() << "no error for " << stage;
+    } catch (const StageFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(StageStringTest, KindListsHoldInteriorCellsInRowMajorOrder) {
   // A tile of kind 2 on the frame belongs to no list.
   const GameUtil board("4|4|0,2,0,0,0,1,-1,0,0,0,1,0,0,0,0,0");
@@ -151,6 +168,24 @@ TEST(StageStringTest, SizeConstructorMakesAnEmptyBoardWithoutLists) {
   board.SetCell({1, 1}, 40);
   EXPECT_THROW(board.CreateTypeSet(), StageFormatError);
   EXPECT_EQ(board.typeSet()[4].size(), 2u);  // the old lists stay when the rebuild fails
+}
+
+// The generator rebuilds the lists of one board after swaps that reordered them.
+TEST(StageStringTest, RebuiltListsAreRowMajorAndHoldNothingOld) {
+  GameUtil board("4|4|0,0,0,0,0,3,4,0,0,4,3,0,0,0,0,0");
+  std::swap(board.TypeSetEntry(3)[0], board.TypeSetEntry(3)[1]);
+  board.TypeSetEntry(4).push_back({2, 2});
+  board.SetCell({1, 1}, 4);
+  board.SetCell({1, 2}, 3);
+  board.CreateTypeSet();
+  EXPECT_EQ(board.typeSet()[3], (std::vector<Posi>{{1, 2}, {2, 2}}));
+  EXPECT_EQ(board.typeSet()[4], (std::vector<Posi>{{1, 1}, {2, 1}}));
+  EXPECT_EQ(board.typeSet().size(), static_cast<size_t>(GameUtil::TypeLength + 1));
+  for (int32_t k = 0; k <= GameUtil::TypeLength; ++k) {
+    if (k != 3 && k != 4) {
+      EXPECT_TRUE(board.typeSet()[k].empty()) << k;
+    }
+  }
 }
 
 }  // namespace

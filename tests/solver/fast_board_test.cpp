@@ -1,5 +1,6 @@
 // The solver's board mirror refuses a bad erase before it changes anything.
 #include <gtest/gtest.h>
+#include <random>
 
 #include "fast_board.h"
 #include "test_boards.h"
@@ -49,29 +50,76 @@ TEST(FastBoard, RefusedEraseLeavesTheMirrorUnchanged) {
 }
 
 // The mirror's pair list and paths against the board model's own, on part-played boards of
-// every grid size (kind lists out of row-major order included).
+// every grid size (kind lists out of row-major order included), and on every position after
+// them down to the end of a random play, where the open space gives the bent paths, their ties
+// and the middle leg's kind-blocking.
 TEST(FastBoard, PairsAndPathsAreTheBoardModels) {
   const struct {
     Posi size;
     int32_t blocks;
   } grids[] = {{{8, 8}, 0}, {{10, 10}, 0}, {{9, 9}, 3}, {{9, 9}, 4}};
-  int compared = 0;
   for (const auto& grid : grids) {
     for (uint64_t seed = 1; seed <= 60; ++seed) {
-      const GameUtil board = PartErasedBoard(grid.size, grid.blocks, seed, seed % 25, seed % 4);
-      SCOPED_TRACE(board.ToString());
-      const detail::FastBoard mirror(board);
-      std::vector<detail::FastBoard::Pair> pairs(mirror.MaxPairs() + 1);
-      pairs.resize(mirror.Pairs(pairs.data()));
-      const auto expected = board.SearchErasePosiAll();
-      ASSERT_EQ(pairs.size(), expected.size());
-      for (size_t i = 0; i < pairs.size(); ++i) {
-        EXPECT_EQ(mirror.PathOf(pairs[i]), expected[i]) << "pair " << i;
-        ++compared;
+      GameUtil board = PartErasedBoard(grid.size, grid.blocks, seed, seed % 25, seed % 4);
+      std::mt19937_64 pick(seed);
+      while (true) {
+        SCOPED_TRACE(board.ToString());
+        const detail::FastBoard mirror(board);
+        std::vector<detail::FastBoard::Pair> pairs(mirror.MaxPairs() + 1);
+        pairs.resize(mirror.Pairs(pairs.data()));
+        const auto expected = board.SearchErasePosiAll();
+        ASSERT_EQ(pairs.size(), expected.size());
+        for (size_t i = 0; i < pairs.size(); ++i)
+          ASSERT_EQ(mirror.PathOf(pairs[i]), expected[i]) << "pair " << i;
+        if (expected.empty())
+          break;
+        board.EraseMain(expected[pick() % expected.size()]);
       }
     }
   }
-  EXPECT_GT(compared, 500);
+}
+
+// One mirror carried through a random play and back by its own erase and undo (which keep the
+// tiles' runs as they go) lists every position as the board model does.
+TEST(FastBoard, ErasesAndUndoesKeepTheListingTheBoardModels) {
+  const struct {
+    Posi size;
+    int32_t blocks;
+  } grids[] = {{{8, 8}, 0}, {{10, 10}, 0}, {{9, 9}, 4}};
+  const auto expectSame = [](const detail::FastBoard& mirror, const GameUtil& board) {
+    std::vector<detail::FastBoard::Pair> pairs(mirror.MaxPairs() + 1);
+    pairs.resize(mirror.Pairs(pairs.data()));
+    const auto expected = board.SearchErasePosiAll();
+    EXPECT_EQ(mirror.Key(), detail::FastBoard(board).Key());
+    ASSERT_EQ(pairs.size(), expected.size());
+    for (size_t i = 0; i < pairs.size(); ++i)
+      ASSERT_EQ(mirror.PathOf(pairs[i]), expected[i]) << "pair " << i;
+  };
+  for (const auto& grid : grids) {
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      GameUtil board = PartErasedBoard(grid.size, grid.blocks, seed, 0, 0);
+      detail::FastBoard mirror(board);
+      std::mt19937_64 pick(seed);
+      int erased = 0;
+      while (true) {
+        SCOPED_TRACE(board.ToString());
+        expectSame(mirror, board);
+        const auto pairs = board.SearchErasePosiAll();
+        if (pairs.empty())
+          break;
+        const EraseSearchResult e = pairs[pick() % pairs.size()];
+        board.EraseMain(e);
+        mirror.EraseMain(e);
+        ++erased;
+      }
+      for (; erased > 0; --erased) {
+        board.Reverse();
+        mirror.Undo();
+        SCOPED_TRACE(board.ToString());
+        expectSame(mirror, board);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "stages/answer_text.h"
 #include "stages/content_check.h"
@@ -89,6 +90,59 @@ TEST_F(GeneratorTest, SameSeedSameBoardsWhateverTheThreadCount) {
   ASSERT_EQ(first.size(), 12u);
   EXPECT_EQ(run(42, 3), first);
   EXPECT_NE(run(43, 1), first);
+}
+
+// Steps whose score cannot change the run's output are cut short; the output stays the same as
+// when every step that could become the best is scored in full. A low node limit keeps the
+// bound of the cut tight, and short walks put the last step, whose best nobody walks from, often
+// in play.
+TEST_F(GeneratorTest, CuttingStepsThatCannotMatterWritesTheSameBoards) {
+  struct Case {
+    GameMode mode;
+    int32_t createMax, steps, allowV;
+  };
+  for (const Case c : {Case{GameMode::normal66, 40, 10, 60}, Case{GameMode::block77, 30, 10, 80},
+                       Case{GameMode::normal88, 20, 8, 1}}) {
+    SCOPED_TRACE(GetTypeTag(c.mode));
+    auto run = [&](bool exactBest) {
+      std::filesystem::remove(dir_ / "StageData.txt");
+      GeneratorSettings s = GeneratorSettings::ForMode(c.mode);
+      s.createMax = c.createMax;
+      s.steps = c.steps;
+      s.allowV = c.allowV;
+      s.nodeLimit = 3000;
+      s.exactBest = exactBest;
+      s.seed = 11;
+      std::atomic<bool> stop{false};
+      const int32_t written = CreateStageManager(s).Coro(stop, {});
+      return std::make_pair(written, TextManager::ReadText("/StageData.txt"));
+    };
+    const auto exact = run(true);
+    ASSERT_GE(exact.first, 2) << "too few boards written to compare";
+    EXPECT_EQ(run(false), exact);
+  }
+}
+
+// A walk that goes on from the best board needs every best exactly, below allowV too, except
+// after its last step.
+TEST_F(GeneratorTest, AWalkFromTheBestSeesTheSameBestsWhenStepsAreCut) {
+  auto bests = [&](bool exactBest) {
+    GeneratorSettings s = GeneratorSettings::ForMode(GameMode::normal88);
+    s.createMax = 3;
+    s.steps = 8;
+    s.exactBest = exactBest;
+    s.seed = 5;
+    std::vector<std::tuple<int32_t, int32_t, float>> seen;
+    std::atomic<bool> stop{false};
+    CreateStageManager(s).Coro(stop, [&](const CreateStageManager::Progress& p) {
+      if (p.i + 1 < s.steps)
+        seen.emplace_back(p.createCount, p.i, p.bestEvo);
+    });
+    return seen;
+  };
+  const auto exact = bests(true);
+  ASSERT_EQ(exact.size(), 3u * 7u);
+  EXPECT_EQ(bests(false), exact);
 }
 
 // Boards are being written when the stop comes; every pair that made it out is whole.

@@ -98,6 +98,7 @@ struct CreateArgs {
   int32_t createMax = 99;
   std::optional<int32_t> allowV, steps, nodeLimit;
   std::optional<bool> continueFromBest;
+  bool exactBest = false;
   int32_t jobs = 1;
   int32_t waitMs = 0;
   std::optional<uint64_t> seed;
@@ -115,6 +116,7 @@ void RunCreateStart(const CreateArgs& args) {
     s.nodeLimit = *args.nodeLimit;
   if (args.continueFromBest)
     s.continueFromBest = *args.continueFromBest;
+  s.exactBest = args.exactBest;
   s.jobs = std::max(1, args.jobs);
   s.waitMs = args.waitMs;
   s.seed = args.seed;
@@ -352,6 +354,8 @@ void RegisterContentCommands(CLI::App& app) {
   start->add_option("--node-limit", create->nodeLimit, "node limit of the scoring search");
   start->add_option("--continue-from-best", create->continueFromBest,
                     "each step starts from the attempt's best board");
+  start->add_flag("--exact-best", create->exactBest,
+                  "score every step in full, so the progress line shows the true best");
   start->add_option("--jobs", create->jobs, "attempts run at once")->capture_default_str();
   start->add_option("--wait-ms", create->waitMs, "pause between steps")->capture_default_str();
   start->add_option("--seed", create->seed, "seed for repeatable boards (default: the clock)");

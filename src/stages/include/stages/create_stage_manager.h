@@ -24,6 +24,10 @@ struct GeneratorSettings {
   int32_t nodeLimit = 100000;
   // Each step starts from the best board of the attempt rather than the latest candidate.
   bool continueFromBest = false;
+  // Works out in full every score that could become an attempt's best, so that the progress
+  // line shows the true best. Otherwise a step whose score stays below allowV stops as soon as
+  // that is certain when nothing later depends on it: the boards written are the same.
+  bool exactBest = false;
   int32_t jobs = 1;
   int32_t waitMs = 0;  // pause between steps, for a screen that shows progress
   std::optional<uint64_t> seed;
@@ -96,6 +100,8 @@ class CreateStageManager {
 
  private:
   GameUtil NewStartBoard() const;
+  // The score a step must reach to change what the run writes or where its walk goes.
+  float ScoreThatMatters(float bestEvo, int32_t step) const;
   float Score(const GameUtil& board, float toBeat) const;
 
   GeneratorSettings settings_;
