@@ -27,6 +27,15 @@ void BM_AllFaces(benchmark::State& state) {
 }
 BENCHMARK(BM_AllFaces)->Unit(benchmark::kMillisecond);
 
+// The game screen's two largest pictures: painted on a worker for each game screen.
+void BM_GameScreenPicture(benchmark::State& state) {
+  const bool banner = state.range(0) == 0;
+  state.SetLabel(banner ? "clear banner" : "reward rays");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(banner ? DrawClearBanner() : DrawRewardRays());
+}
+BENCHMARK(BM_GameScreenPicture)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
 void BM_Background(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   for (auto _ : state)

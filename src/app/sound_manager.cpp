@@ -27,20 +27,44 @@ void SoundManager::Awake() {
   if (!bgmState && audioSource)
     audioSource->Stop();
   if (makeMusic) {
-    // Only the engine's queue carries the clip over; the worker touches nothing of the world.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // Without threads (the browser build) the music is made on the main thread, from the queue.
-    world().MainThread()->PostFor(LifeToken(),
-                                  [make = std::move(makeMusic), this] { MusicMade(make()); });
-#else
-    worker_ = std::thread(
-        [make = std::move(makeMusic), queue = world().MainThread(), token = LifeToken(), this] {
-          engine::AudioClipRef clip = make();
-          queue->PostFor(token, [this, clip] { MusicMade(clip); });
-        });
-#endif
+    musicMaker_ = std::move(makeMusic);
     makeMusic = nullptr;
+    MakeMusic();
   }
+}
+
+void SoundManager::MakeMusic() {
+  if (musicUnderWay_ || !musicMaker_)
+    return;
+  JoinWorker();
+  musicUnderWay_ = true;
+  // Only the engine's queue carries the clip over; the worker touches nothing of the world.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // Without threads (the browser build) the music is made on the main thread, from the queue.
+  world().MainThread()->PostFor(LifeToken(), [make = musicMaker_, this] { MusicMade(make()); });
+#else
+  worker_ =
+      std::thread([make = musicMaker_, queue = world().MainThread(), token = LifeToken(), this] {
+        engine::AudioClipRef clip = make();
+        queue->PostFor(token, [this, clip] { MusicMade(clip); });
+      });
+#endif
+}
+
+bool SoundManager::MusicLetGo() const {
+  return musicMaker_ && (bgmClip.empty() || !bgmClip[0]);
+}
+
+void SoundManager::Update(float) {
+  // Music that is on but plays nowhere (no sound device, or none would take it) is 3.5 MB held
+  // for nothing; it is made again when asked for. Once a device plays it, the device keeps its
+  // own copy under this clip, so it is kept from then on: another copy would be a second one
+  // there.
+  if (!musicMaker_ || !bgmState || !audioSource || bgmClip.empty() || !bgmClip[0] ||
+      audioSource->clip != bgmClip[0] || audioSource->IsPlaying())
+    return;
+  audioSource->clip = nullptr;
+  bgmClip[0] = nullptr;
 }
 
 SoundManager::~SoundManager() {
@@ -60,7 +84,11 @@ void SoundManager::OnDestroy() {
 
 void SoundManager::MusicMade(engine::AudioClipRef clip) {
   JoinWorker();
+  musicUnderWay_ = false;
   if (!clip)
+    return;
+  // With music off nothing may play it: it is made again when switched on.
+  if (!bgmState && musicMaker_)
     return;
   if (bgmClip.empty())
     bgmClip.push_back(clip);
@@ -84,6 +112,16 @@ void SoundManager::CallSE(int index) {
 void SoundManager::CallBGM(int index) {
   if (!audioSource)
     return;
+  if (index == 0 && MusicLetGo()) {
+    if (audioSource->clip != nullptr) {
+      // Another track gives way to the music once it is made again.
+      audioSource->Stop();
+      audioSource->clip = nullptr;
+    }
+    if (bgmState)
+      MakeMusic();
+    return;
+  }
   if (index < 0 || index >= static_cast<int>(bgmClip.size())) {
     engine::Log::Debugf("CallBGM: no music track {}", index);
     return;
@@ -111,10 +149,14 @@ void SoundManager::SettingChengeBGM(bool s) {
   Store(bgmKey, s);
   if (!audioSource)
     return;
-  if (s)
-    audioSource->Play();
-  else
+  if (!s) {
     audioSource->Stop();
+    return;
+  }
+  if (!audioSource->clip && MusicLetGo())
+    MakeMusic();  // it starts when made
+  else
+    audioSource->Play();
 }
 
 void SoundManager::SettingChengeSE(bool s) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "art/canvas.h"
+#include "drawing.h"
 #include "picture_cache.h"
 
 namespace pairpath::art {
@@ -83,38 +84,42 @@ PictureRef AnswerFiller() {
   });
 }
 
-PictureRef ClearBanner() {
-  return Cached("clear-banner", [] {
-    const int w = 960, h = 360;
-    return PaintInBands(w, h, "clear-banner", false, [&](Canvas& cv) {
-      const C red = C::Rgb8(214, 48, 60), deep = C::Rgb8(136, 22, 40), gold = C::Rgb8(255, 204, 72);
-      // Tails behind the ribbon, each with a notch cut into its end.
-      for (int side = -1; side <= 1; side += 2) {
-        const float x0 = 480 + side * 300, x1 = 480 + side * 470;
-        Sdf tail = Subtract(RoundedBox({(x0 + x1) / 2, 214}, {std::abs(x1 - x0) / 2, 62}, 6),
-                            Polygon({x1, 214}, 62, 4, 0));
-        cv.Glow(tail, C(0, 0, 0, 0.25f), 10);
-        cv.Draw(tail, deep);
-      }
-      Sdf ribbon = [](Vec2 p) {
-        // A band that arches gently: its centre line rises toward the middle.
-        const float mid = 180 - 26 * std::cos((p.x - 480) / 480 * kPi * 0.5f);
-        const float dy = std::abs(p.y - mid) - 78;
-        const float dx = std::abs(p.x - 480) - 380;
-        return std::max(dx, dy * 0.95f);
-      };
-      cv.Glow(ribbon, C(0, 0, 0, 0.3f), 14);
-      cv.Draw(ribbon, [&](Vec2 p) { return engine::Lerp(C::Rgb8(244, 84, 88), red, p.y / h); });
-      cv.Draw([ribbon](Vec2 p) { return std::abs(ribbon(p) + 12) - 3; }, gold.WithAlpha(0.9f));
-      const Vec2 stars[] = {{130, 52}, {830, 52}, {480, 28}, {300, 318}, {660, 318}};
-      const float sizes[] = {30, 30, 24, 20, 20};
-      for (int i = 0; i < 5; ++i) {
-        Sdf s = Star(stars[i], sizes[i], sizes[i] * 0.45f, 5, 0);
-        cv.Glow(s, gold.WithAlpha(0.5f), 10);
-        cv.Draw(s, gold);
-      }
-    });
+PictureRef DrawClearBanner() {
+  const int w = 960, h = 360;
+  return PaintInBands(w, h, "clear-banner", false, [&](Canvas& cv) {
+    const C red = C::Rgb8(214, 48, 60), deep = C::Rgb8(136, 22, 40), gold = C::Rgb8(255, 204, 72);
+    // Tails behind the ribbon, each with a notch cut into its end.
+    for (int side = -1; side <= 1; side += 2) {
+      const float x0 = 480 + side * 300, x1 = 480 + side * 470;
+      Sdf tail = Subtract(RoundedBox({(x0 + x1) / 2, 214}, {std::abs(x1 - x0) / 2, 62}, 6),
+                          Polygon({x1, 214}, 62, 4, 0));
+      cv.Glow(tail, C(0, 0, 0, 0.25f), 10);
+      cv.Draw(tail, deep);
+    }
+    Sdf ribbon = [](Vec2 p) {
+      // A band that arches gently: its centre line rises toward the middle.
+      const float mid = 180 - 26 * std::cos((p.x - 480) / 480 * kPi * 0.5f);
+      const float dy = std::abs(p.y - mid) - 78;
+      const float dx = std::abs(p.x - 480) - 380;
+      return std::max(dx, dy * 0.95f);
+    };
+    cv.Glow(ribbon, C(0, 0, 0, 0.3f), 14);
+    cv.Draw(ribbon, [&](Vec2 p) { return engine::Lerp(C::Rgb8(244, 84, 88), red, p.y / h); });
+    cv.Draw([ribbon](Vec2 p) { return std::abs(ribbon(p) + 12) - 3; }, gold.WithAlpha(0.9f));
+    const Vec2 stars[] = {{130, 52}, {830, 52}, {480, 28}, {300, 318}, {660, 318}};
+    const float sizes[] = {30, 30, 24, 20, 20};
+    for (int i = 0; i < 5; ++i) {
+      Sdf s = Star(stars[i], sizes[i], sizes[i] * 0.45f, 5, 0);
+      cv.Glow(s, gold.WithAlpha(0.5f), 10);
+      cv.Draw(s, gold);
+    }
   });
+}
+
+PictureRef ClearBanner() {
+  // Held only while a screen holds it (1.4 MB); the game screen paints it on a worker.
+  static HeldPictures held(0);
+  return held.Get("clear-banner", DrawClearBanner);
 }
 
 PictureRef TicketPicture() {
@@ -136,18 +141,21 @@ PictureRef TicketPicture() {
   });
 }
 
-PictureRef RewardRays() {
-  return Cached("reward-rays", [] {
-    return PaintInBands(480, 480, "reward-rays", false, [](Canvas& cv) {
-      cv.Draw(Circle({240, 240}, 236), [](Vec2 p) {
-        const Vec2 d = p - Vec2{240, 240};
-        const float r = d.Length() / 236, a = std::atan2(d.y, d.x);
-        const float ray = 0.5f + 0.5f * std::cos(a * 12);
-        const float fade = std::max(0.0f, 1 - r) * std::max(0.0f, 1 - r);
-        return C(1, 1, 1, fade * (0.25f + 0.6f * ray * ray));
-      });
+PictureRef DrawRewardRays() {
+  return PaintInBands(480, 480, "reward-rays", false, [](Canvas& cv) {
+    cv.Draw(Circle({240, 240}, 236), [](Vec2 p) {
+      const Vec2 d = p - Vec2{240, 240};
+      const float r = d.Length() / 236, a = std::atan2(d.y, d.x);
+      const float ray = 0.5f + 0.5f * std::cos(a * 12);
+      const float fade = std::max(0.0f, 1 - r) * std::max(0.0f, 1 - r);
+      return C(1, 1, 1, fade * (0.25f + 0.6f * ray * ray));
     });
   });
+}
+
+PictureRef RewardRays() {
+  static HeldPictures held(0);  // as the clear banner: 0.9 MB
+  return held.Get("reward-rays", DrawRewardRays);
 }
 
 PictureRef PanelFrame() {

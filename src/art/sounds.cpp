@@ -157,51 +157,56 @@ AudioClipRef EraseSound() {
   });
 }
 
+namespace {
+AudioClipRef MakeMusicLoop() {
+  const float bpm = 96;
+  const float beat = 60 / bpm;
+  const int bars = 8;
+  Buffer b(bars * 4 * beat);
+  b.wrap = true;
+  // C, Am, F, G twice; semitones from A4.
+  const float roots[] = {-9, -12, -16, -14};
+  const float chords[][3] = {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};
+  for (int bar = 0; bar < bars; ++bar) {
+    const int c = bar % 4;
+    const float t0 = bar * 4 * beat;
+    for (int k = 0; k < 3; ++k)
+      Pad(b, t0, Note(chords[c][k] - 12), 4 * beat, 0.05f, -0.4f + 0.4f * k);
+    Pluck(b, t0, Note(roots[c] - 12), 1.8f * beat, 0.25f, 0);
+    Pluck(b, t0 + 2 * beat, Note(roots[c] - 12), 1.8f * beat, 0.2f, 0);
+  }
+  // A pentatonic tune (C D E G A), in eighths; -100 rests.
+  const float tune[] = {15, 12, 10, 12, 15, 17, 15, -100, 12, 10, 7,  10, 12, -100, 10, -100,
+                        8,  10, 12, 10, 8,  5,  3,  -100, 5,  7,  10, 7,  5,  3,    5,  -100,
+                        15, 17, 19, 17, 15, 12, 15, -100, 12, 15, 17, 15, 12, 10,   12, -100,
+                        10, 12, 15, 12, 10, 7,  5,  -100, 7,  5,  3,  5,  7,  -100, 3,  -100};
+  const int n = sizeof tune / sizeof tune[0];
+  for (int k = 0; k < n; ++k) {
+    if (tune[k] < -50)
+      continue;
+    const float t = k * beat / 2;
+    Bell(b, t, Note(tune[k]), 1.4f, 0.22f, 0.25f * std::sin(k * 0.7f));
+  }
+  return ToClip(b, "bgm-loop", 0.35f);
+}
+}  // namespace
+
 AudioClipRef MusicLoop() {
   static AudioClipRef clip;
-  return Once(clip, [] {
-    const float bpm = 96;
-    const float beat = 60 / bpm;
-    const int bars = 8;
-    Buffer b(bars * 4 * beat);
-    b.wrap = true;
-    // C, Am, F, G twice; semitones from A4.
-    const float roots[] = {-9, -12, -16, -14};
-    const float chords[][3] = {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};
-    for (int bar = 0; bar < bars; ++bar) {
-      const int c = bar % 4;
-      const float t0 = bar * 4 * beat;
-      for (int k = 0; k < 3; ++k)
-        Pad(b, t0, Note(chords[c][k] - 12), 4 * beat, 0.05f, -0.4f + 0.4f * k);
-      Pluck(b, t0, Note(roots[c] - 12), 1.8f * beat, 0.25f, 0);
-      Pluck(b, t0 + 2 * beat, Note(roots[c] - 12), 1.8f * beat, 0.2f, 0);
-    }
-    // A pentatonic tune (C D E G A), in eighths; -100 rests.
-    const float tune[] = {15, 12, 10, 12, 15, 17, 15, -100, 12, 10, 7,  10, 12, -100, 10, -100,
-                          8,  10, 12, 10, 8,  5,  3,  -100, 5,  7,  10, 7,  5,  3,    5,  -100,
-                          15, 17, 19, 17, 15, 12, 15, -100, 12, 15, 17, 15, 12, 10,   12, -100,
-                          10, 12, 15, 12, 10, 7,  5,  -100, 7,  5,  3,  5,  7,  -100, 3,  -100};
-    const int n = sizeof tune / sizeof tune[0];
-    for (int k = 0; k < n; ++k) {
-      if (tune[k] < -50)
-        continue;
-      const float t = k * beat / 2;
-      Bell(b, t, Note(tune[k]), 1.4f, 0.22f, 0.25f * std::sin(k * 0.7f));
-    }
-    return ToClip(b, "bgm-loop", 0.35f);
-  });
+  return Once(clip, MakeMusicLoop);
 }
 
 AudioClipRef MusicLoopKept(const std::filesystem::path& dataFolder) {
   const std::optional<std::filesystem::path> folder =
       dataFolder.empty() ? DataFolder() : std::optional(dataFolder);
+  // Made here, not through MusicLoop(), so the caller alone decides how long it is held (3.5 MB).
   if (!folder)
-    return MusicLoop();  // nowhere to keep it
+    return MakeMusicLoop();  // nowhere to keep it
   // The recipe is this file's own text (a hash the build takes), so changed music is made anew.
   const std::filesystem::path file = *folder / "cache" / "bgm-loop.clip";
   if (AudioClipRef kept = ReadClipFile(file, PAIRPATH_SOUNDS_RECIPE))
     return kept;
-  AudioClipRef made = MusicLoop();
+  AudioClipRef made = MakeMusicLoop();
   WriteClipFile(file, *made, PAIRPATH_SOUNDS_RECIPE);
   return made;
 }

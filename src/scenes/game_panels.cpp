@@ -9,6 +9,7 @@
 #include "engine/animator.h"
 #include "engine/image.h"
 #include "scenes/menu_style.h"
+#include "scenes/picture_when_shown.h"
 #include "scenes/ui.h"
 
 namespace pairpath::scenes {
@@ -163,7 +164,9 @@ Node* AddSearchResult(Node* canvas, MyGameManager* manager, const PanelWords& wo
 Node* AddClearBanner(Node* canvas, MyGameManager* manager, const PanelWords& words,
                      const BoardLayout& layout) {
   Node* banner = Place(canvas, "ClearBanner", {0, layout.centreY + 260}, {1080, 600});
-  AddImage(banner, "Ribbon", art::ClearBanner(), {0, 90}, {960, 360})->raycastTarget = false;
+  engine::Image* ribbon = AddImage(banner, "Ribbon", nullptr, {0, 90}, {960, 360});
+  ribbon->raycastTarget = false;
+  ribbon->node()->Add<PictureWhenShown>(art::ClearBanner);
   engine::Text* title =
       AddLabel(banner, "Title", words.clear.Pick(), {0, 106}, {600, 150}, 110, Color::White());
   title->bold = true;
@@ -190,7 +193,8 @@ Node* AddReward(Node* canvas, MyGameManager* manager, const PanelWords& words,
   Node* box = AddBox(canvas, "Reward", {0, layout.centreY - 300}, {780, 440});
   AddText(box, "Title", words.ticket.Pick(), {0, 130}, {680, 80}, 46)->bold = true;
   Node* rays = Place(box, "Rays", {-130, 20}, {300, 300});
-  rays->Add<engine::Image>(art::RewardRays(), Color(1, 0.85f, 0.4f, 0.6f))->raycastTarget = false;
+  rays->Add<engine::Image>(nullptr, Color(1, 0.85f, 0.4f, 0.6f))->raycastTarget = false;
+  rays->Add<PictureWhenShown>(art::RewardRays);
   auto* spin = rays->Add<engine::Animator>();
   Clip turn;
   turn.length = 12;

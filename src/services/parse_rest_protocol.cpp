@@ -1,12 +1,13 @@
 #include "services/parse_rest_protocol.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
+
+#include "curl_library.h"
 
 namespace pairpath::services::parse_rest {
 
@@ -15,17 +16,18 @@ namespace {
 using nlohmann::json;
 
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  const CurlLibrary* lib;
+  void operator()(CURLU* u) const { lib->url_cleanup(u); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 
 // A part of a parsed address, or nothing when it is absent.
-std::optional<std::string> UrlPart(CURLU* url, CURLUPart part) {
+std::optional<std::string> UrlPart(const CurlLibrary& lib, CURLU* url, CURLUPart part) {
   char* text = nullptr;
-  if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
+  if (lib.url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
     return std::nullopt;
   std::string value(text);
-  curl_free(text);
+  lib.free(text);
   return value;
 }
 
@@ -58,11 +60,13 @@ bool IsName(std::string_view name) {
 }
 
 std::string Escape(std::string_view text) {
-  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  const CurlLibrary* lib = CurlLibrary::Get();
+  char* escaped =
+      lib ? lib->easy_escape(nullptr, text.data(), static_cast<int>(text.size())) : nullptr;
   if (escaped == nullptr)
     return {};
   std::string value(escaped);
-  curl_free(escaped);
+  lib->free(escaped);
   return value;
 }
 
@@ -86,23 +90,28 @@ std::optional<json> ParseJson(std::string_view body) {
 std::variant<Endpoint, Failure> CheckEndpoint(std::string_view url) {
   if (url.empty())
     return Failure{"no backend endpoint is set"};
-  UrlHandle parsed(curl_url());
+  const CurlLibrary* lib = CurlLibrary::Get();
+  if (lib == nullptr)
+    return Failure{std::string("the backend cannot be used: ") + CurlLibrary::Why()};
+  UrlHandle parsed(lib->url(), UrlDeleter{lib});
   if (!parsed ||
-      curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
+      lib->url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
     return Failure{"the backend endpoint is not a valid address"};
-  std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME).value_or("");
+  std::string scheme = UrlPart(*lib, parsed.get(), CURLUPART_SCHEME).value_or("");
   if (scheme != "http" && scheme != "https")
     return Failure{"the backend endpoint must use http or https"};
-  if (UrlPart(parsed.get(), CURLUPART_USER) || UrlPart(parsed.get(), CURLUPART_PASSWORD) ||
-      UrlPart(parsed.get(), CURLUPART_OPTIONS))
+  if (UrlPart(*lib, parsed.get(), CURLUPART_USER) ||
+      UrlPart(*lib, parsed.get(), CURLUPART_PASSWORD) ||
+      UrlPart(*lib, parsed.get(), CURLUPART_OPTIONS))
     return Failure{"the backend endpoint must not hold a user name or password"};
-  if (UrlPart(parsed.get(), CURLUPART_QUERY) || UrlPart(parsed.get(), CURLUPART_FRAGMENT))
+  if (UrlPart(*lib, parsed.get(), CURLUPART_QUERY) ||
+      UrlPart(*lib, parsed.get(), CURLUPART_FRAGMENT))
     return Failure{"the backend endpoint must not have a query or fragment"};
   Endpoint endpoint;
-  endpoint.loopback = IsLoopbackHost(UrlPart(parsed.get(), CURLUPART_HOST).value_or(""));
+  endpoint.loopback = IsLoopbackHost(UrlPart(*lib, parsed.get(), CURLUPART_HOST).value_or(""));
   if (scheme == "http" && !endpoint.loopback)
     return Failure{"plain http is only allowed to a loopback address; use https"};
-  endpoint.base = UrlPart(parsed.get(), CURLUPART_URL).value_or("");
+  endpoint.base = UrlPart(*lib, parsed.get(), CURLUPART_URL).value_or("");
   while (!endpoint.base.empty() && endpoint.base.back() == '/')
     endpoint.base.pop_back();
   if (endpoint.base.empty())

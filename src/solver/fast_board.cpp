@@ -145,7 +145,10 @@ inline bool NextToRun(uint64_t run, uint64_t b) {
 
 inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
   const Runs& r = runs_[RunSlot(p.y, p.x)];
-  return {p.y, p.x, r.row, r.column};
+  // Worked out once per tile, not once per pair; bitwise, not short-circuit: which tiles are
+  // walled in follows the board, not a pattern.
+  const bool enclosed = (r.row == (uint64_t{1} << p.x)) & (r.column == (uint64_t{1} << p.y));
+  return {p.y, p.x, r.row, r.column, enclosed};
 }
 
 // The connection rule reduced to its yes or no, on all columns (rows) of its scan at once. A
@@ -162,7 +165,7 @@ inline bool FastBoard::CanJoin(const Span& sa, const Span& sb, int type) const {
     return true;
   if (a.x == b.x && NextToRun(sa.column, by))
     return true;
-  if (sa.Enclosed() | sb.Enclosed())
+  if (sa.enclosed | sb.enclosed)
     return false;
   if (a.y != b.y) {
     uint64_t open = sa.row & sb.row;

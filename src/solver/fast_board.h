@@ -109,9 +109,8 @@ class FastBoard {
   struct Span {
     int32_t y, x;
     uint64_t row, column;
+    bool enclosed;  // no empty cell beside the tile: it joins only a neighbour
     Posi p() const { return Posi(y, x); }
-    // Bitwise, not short-circuit: which tiles are walled in follows the board, not a pattern.
-    bool Enclosed() const { return (row == (uint64_t{1} << x)) & (column == (uint64_t{1} << y)); }
   };
   [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
   // Whether the connection rule joins the pair, without working out the path.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "board/json.h"
 
 namespace pairpath {
@@ -18,6 +20,8 @@ std::string FormatAnswerLine(const AnswerSequence& answer) {
 
 AnswerTable ParseAnswerText(std::string_view text) {
   AnswerTable table;
+  // Sized exactly, as the tables live for the run: grown by doubling they held a third more.
+  table.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t start = 0;
   int lineNumber = 0;
   while (start <= text.size()) {
@@ -32,6 +36,7 @@ AnswerTable ParseAnswerText(std::string_view text) {
       continue;
 
     AnswerSequence answer;
+    answer.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), kAnswerSplitChar)) + 1);
     size_t pieceStart = 0;
     int pieceNumber = 0;
     while (true) {
@@ -52,6 +57,7 @@ AnswerTable ParseAnswerText(std::string_view text) {
     }
     table.push_back(std::move(answer));
   }
+  table.shrink_to_fit();  // blank lines take no entry
   return table;
 }
 

@@ -1,8 +1,10 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -136,6 +138,20 @@ TEST_F(AdvertsTest, TheDefaultBuildHasNoBackendSoRecordPartsGoNowhere) {
   services::NCMBManager::SendLog("MC0", true, true);
   app->Step(2);
   EXPECT_FALSE(app->World().GetSettings().HasKey("NCMBUserKey"));
+}
+
+TEST_F(AdvertsTest, ARunWithoutBackendNeverLoadsTheNetworkLibraryAndItsTlsStack) {
+  // A fresh process: another test of this binary may have set a backend.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        unsetenv("PAIRPATH_BACKEND_ENDPOINT");
+        Boot();
+        services::NCMBManager::SendLog("MC0", true, true);
+        app->Step(2);
+        std::exit(dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD) == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -195,24 +198,53 @@ class BackgroundMusicTest : public SoundManagerTest {
       sm->bgmState = bgmState;
       sm->makeMusic = [this] {
         // Only a gate the test opens: the worker may not be done at the first frame.
-        gate.get_future().wait();
+        opened.wait();
+        ++made;
         return music;
       };
     });
     app.World().Scenes().Register("Empty", 1, [](engine::Node*) {});
     ASSERT_TRUE(app.LoadScene(0));
   }
-  // Frames in real time until the music has arrived, or 10 s.
-  bool WaitForMusic() {
+  // Frames in real time until `done`, or 10 s.
+  template <class Done>
+  bool StepUntil(Done done) {
     for (int i = 0; i < 1000; ++i) {
       app.Step(1);
-      if (SoundManager::instance && !SoundManager::instance->bgmClip.empty())
+      if (done())
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
   }
+  bool WaitForMusic() {
+    return StepUntil([] {
+      return SoundManager::instance && !SoundManager::instance->bgmClip.empty() &&
+             SoundManager::instance->bgmClip[0];
+    });
+  }
+  // Whether the manager or its player still holds the music.
+  bool MusicHeld() const {
+    SoundManager* sm = SoundManager::instance;
+    return sm->audioSource->clip == music ||
+           std::find(sm->bgmClip.begin(), sm->bgmClip.end(), music) != sm->bgmClip.end();
+  }
+  // With music off once made: nothing holds it, and switching on makes it again and plays it.
+  void CheckMusicOffIsNotHeldAndComesBack() {
+    SoundManager* sm = SoundManager::instance;
+    ASSERT_TRUE(StepUntil([&] { return made == 1; }));
+    app.Step(2);
+    EXPECT_FALSE(MusicHeld());
+    EXPECT_TRUE(Played().empty());
+    sm->SettingChengeBGM(true);
+    ASSERT_TRUE(WaitForMusic());
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(sm->audioSource->IsPlaying());
+    EXPECT_EQ(Played(), (std::vector<std::string>{"music"}));
+  }
   std::promise<void> gate;
+  std::shared_future<void> opened = gate.get_future().share();
+  std::atomic<int> made{0};
 };
 
 TEST_F(BackgroundMusicTest, TheFirstFramesRunWithoutMusicWhichStartsWhenMade) {
@@ -229,16 +261,64 @@ TEST_F(BackgroundMusicTest, TheFirstFramesRunWithoutMusicWhichStartsWhenMade) {
   EXPECT_EQ(Played(), (std::vector<std::string>{"music"}));
 }
 
-TEST_F(BackgroundMusicTest, MusicSwitchedOffMeanwhileArrivesSilentAndPlaysWhenSwitchedOn) {
+TEST_F(BackgroundMusicTest, MusicOffFromTheStartIsNotHeldAndIsMadeAgainWhenSwitchedOn) {
+  BuildWithMaker(false);
+  gate.set_value();
+  CheckMusicOffIsNotHeldAndComesBack();
+}
+
+TEST_F(BackgroundMusicTest, MusicSwitchedOffMeanwhileIsNotHeldAndIsMadeAgainWhenSwitchedOn) {
+  BuildWithMaker(true);
+  SoundManager::instance->SettingChengeBGM(false);
+  gate.set_value();
+  CheckMusicOffIsNotHeldAndComesBack();
+}
+
+TEST_F(BackgroundMusicTest, MusicThatPlaysNowhereIsLetGoAndMadeAgainWhenNextAskedFor) {
+  struct Case {
+    const char* name;
+    std::function<void(SoundManager*)> askAgain;
+  };
+  const Case cases[] = {
+      {"switched off and on",
+       [](SoundManager* sm) {
+         sm->SettingChengeBGM(false);
+         sm->SettingChengeBGM(true);
+       }},
+      {"track 0 called", [](SoundManager* sm) { sm->CallBGM(0); }},
+  };
   BuildWithMaker(true);
   SoundManager* sm = SoundManager::instance;
-  sm->SettingChengeBGM(false);
   gate.set_value();
   ASSERT_TRUE(WaitForMusic());
-  EXPECT_FALSE(sm->audioSource->IsPlaying());
-  EXPECT_TRUE(Played().empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.Audio().looping.clear();  // a device that plays nothing
+    app.Step(1);
+    EXPECT_FALSE(MusicHeld());
+    const int before = made;
+    c.askAgain(sm);
+    ASSERT_TRUE(WaitForMusic());
+    EXPECT_EQ(made, before + 1);
+    EXPECT_EQ(sm->audioSource->clip, music);
+    EXPECT_TRUE(sm->audioSource->IsPlaying());
+  }
+}
+
+TEST_F(BackgroundMusicTest, MusicADevicePlaysIsKeptWhileSwitchedOffSoTheDeviceGetsNoSecondCopy) {
+  BuildWithMaker(true);
+  SoundManager* sm = SoundManager::instance;
+  gate.set_value();
+  ASSERT_TRUE(WaitForMusic());
+  app.Step(3);
+  sm->SettingChengeBGM(false);
+  app.Step(3);
+  EXPECT_TRUE(MusicHeld());
   sm->SettingChengeBGM(true);
-  EXPECT_EQ(Played(), (std::vector<std::string>{"music"}));
+  app.Step(3);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(sm->audioSource->clip, music);
+  EXPECT_TRUE(sm->audioSource->IsPlaying());
 }
 
 TEST_F(BackgroundMusicTest, MusicMadeForAManagerThatHasGoneIsDropped) {

@@ -1,7 +1,9 @@
 #include "art/clip_file.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +47,13 @@ TEST_F(KeptMusicTest, TheKeptLoopIsTheMadeOneAndIsReadOnTheNextStart) {
   const AudioClipRef second = MusicLoopKept(dir);
   EXPECT_NE(second, made) << "read from the file, not made again";
   ExpectSame(*second, *made);
+}
+
+TEST_F(KeptMusicTest, TheLoopMadeForTheDataFolderIsHeldOnlyByItsCaller) {
+  // 3.5 MB: the sound manager lets it go while nothing can play it.
+  std::weak_ptr<const engine::AudioClip> made = MusicLoopKept(dir);
+  ASSERT_TRUE(fs::exists(File()));
+  EXPECT_TRUE(made.expired());
 }
 
 TEST_F(KeptMusicTest, ADamagedOrShortenedFileIsMadeAnewAndReplaced) {

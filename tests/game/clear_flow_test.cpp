@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/main_manager.h"
 #include "art/sounds.h"
+#include "engine/image.h"
 #include "engine/settings.h"
 #include "game_fixture.h"
 #include "services/add_mob_banner.h"
@@ -106,6 +109,29 @@ TEST_F(ClearFlowTest, WithoutBlocksTheBannerShowsOneFrameAfterTheClear) {
   EXPECT_FALSE(driver().IsActive("Canvas/ClearBanner"));
   app->Step(1);
   EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+}
+
+TEST_F(ClearFlowTest, TheBannerAndRewardPicturesShowWithTheClearAndGoWithTheGameScreen) {
+  SetCleared(GameMode::normal66, 3);
+  OpenBoard(boards::kTwoPairs, false, GameMode::normal66, 3);
+  ErasePair({1, 1}, {1, 2});
+  ErasePair({2, 1}, {2, 2});
+  ASSERT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+  ASSERT_TRUE(driver().IsActive("Canvas/Reward"));
+  std::vector<std::weak_ptr<const engine::Picture>> shown;
+  for (const char* path : {"Canvas/ClearBanner/Ribbon", "Canvas/Reward/Rays"}) {
+    SCOPED_TRACE(path);
+    engine::Node* node = driver().Find(path);
+    ASSERT_NE(node, nullptr);
+    const engine::PictureRef picture = node->Get<engine::Image>()->picture;
+    ASSERT_NE(picture, nullptr) << "shown without its picture";
+    shown.push_back(picture);
+  }
+  game()->StageSelect();
+  Settle();
+  ASSERT_EQ(Scene(), "StageSelect");
+  for (const auto& picture : shown)
+    EXPECT_TRUE(picture.expired()) << "still held after the game screen went";
 }
 
 TEST_F(ClearFlowTest, TheReviewPanelShowsOnTheFirstClearOfTheInstallOnly) {

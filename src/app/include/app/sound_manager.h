@@ -27,7 +27,10 @@ class SoundManager : public engine::Component {
   bool bgmState = true;
   bool seState = true;
   // Set by the builder: the music is then made on a worker thread, so the first frame never waits
-  // for it; it becomes track 0 and, with music on, starts when it arrives.
+  // for it; it becomes track 0 and, with music on, starts when it arrives. The maker must be
+  // cheap to call again (it reads the kept copy back): the music is held only while something may
+  // play it, so with music off from the start or a device that plays nothing, track 0 is empty
+  // and is made again, on the worker, when it is next asked for.
   std::function<engine::AudioClipRef()> makeMusic;
 
   ~SoundManager() override;
@@ -39,11 +42,16 @@ class SoundManager : public engine::Component {
 
  protected:
   void Awake() override;
+  void Update(float deltaTime) override;
   void OnDestroy() override;
 
  private:
+  void MakeMusic();
   void MusicMade(engine::AudioClipRef clip);
+  bool MusicLetGo() const;
   void JoinWorker();
+  std::function<engine::AudioClipRef()> musicMaker_;
+  bool musicUnderWay_ = false;
   std::thread worker_;
 };
 

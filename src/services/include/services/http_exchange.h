@@ -10,6 +10,8 @@ typedef void CURLM;
 
 namespace pairpath::services {
 
+struct CurlLibrary;
+
 struct HttpRequest {
   std::string method;  // GET, POST or PUT
   std::string url;
@@ -40,12 +42,14 @@ class HttpExchange {
   // Returns at once with an error when `stop` is requested, even while waiting for the network.
   HttpResponse Perform(const HttpRequest& request, std::stop_token stop);
 
-  // libcurl's global set-up, once per process, before any thread uses it.
-  static void InitLibrary();
+  // Opens and sets up libcurl, once per process, before any thread uses it; false when it
+  // cannot, and every request then fails with the reason.
+  static bool InitLibrary();
 
  private:
   int Run(std::stop_token stop);  // a CURLcode
 
+  const CurlLibrary* lib_;
   CURL* curl_;
   CURLM* multi_;  // waits on the sockets, and can be woken by a stop request from another thread
   std::chrono::milliseconds connectTimeout_;
