@@ -27,6 +27,7 @@
 #include "platform/desktop_services.h"
 #endif
 #include "mixer_library.h"
+#include "platform/png_writer.h"
 #include "sdl_audio.h"
 #include "sdl_renderer.h"
 #ifdef __EMSCRIPTEN__
@@ -46,10 +47,12 @@ double Ms(Clock::duration d) {
 // Taken when the program is loaded, so the first frame's line tells the whole start-up.
 const Clock::time_point kLoaded = Clock::now();
 
+#ifndef __EMSCRIPTEN__
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+#endif
 }  // namespace
 
 bool DisplayAvailable(std::string* howToRun) {
@@ -423,94 +426,26 @@ bool SdlApp::ReadShown(std::vector<uint8_t>& rgba, int& width, int& height) {
                               width * 4) == 0;
 }
 
-namespace {
-
-// SDL_image writes through an SDL stream; this one collects the bytes so that writing them out,
-// and every error of that, stays in our hands (a full disk is an error, not a short picture).
-bool EncodePng(SDL_Surface* surface, std::vector<unsigned char>& out) {
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw)
-    return false;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &out;
-  rw->size = [](SDL_RWops* ctx) -> Sint64 {
-    return static_cast<Sint64>(
-        static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1)->size());
-  };
-  rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
-    auto* bytes = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
-    // Only "where are we" is asked of a stream that is written front to back.
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
-      return static_cast<Sint64>(bytes->size());
-    return SDL_SetError("the picture stream only grows");
-  };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
-    auto* bytes = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
-    const auto* p = static_cast<const unsigned char*>(data);
-    bytes->insert(bytes->end(), p, p + size * count);
-    return count;
-  };
-  rw->close = [](SDL_RWops* ctx) -> int {
-    SDL_FreeRW(ctx);
-    return 0;
-  };
-  return IMG_SavePNG_RW(surface, rw, 1) == 0;
-}
-
-bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes,
-                std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    if (error)
-      *error = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  int why = errno;
-  // The buffered rest goes out at close; that is where a full disk usually shows.
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    why = errno;
-  }
-  if (!ok && error)
-    *error = std::strerror(why);
-  return ok;
-}
-
-}  // namespace
-
 bool SdlApp::SavePng(const std::string& path, std::string* error) {
   Impl& m = *impl_;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(m.renderer, &w, &h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-  if (!s) {
-    if (error)
-      *error = SDL_GetError();
-    return false;
-  }
   m.draw->Draw(*m.world, true);
   m.unshown = true;
-  bool ok =
-      SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
-  // Every pixel of the frame is drawn, so the picture is stored without transparency.
-  if (ok) {
-    auto* px = static_cast<uint8_t*>(s->pixels);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        px[y * s->pitch + x * 4 + 3] = 255;
-    std::vector<unsigned char> png;
-    ok = EncodePng(s, png);
-    if (!ok && error)
-      *error = SDL_GetError();
-    if (ok)
-      ok = WriteBytes(path, png, error);
-  } else if (error) {
-    *error = SDL_GetError();
-  }
-  SDL_FreeSurface(s);
-  return ok;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  // Read from the drawn frame a band at a time: a whole copy of it would cost as much as the
+  // window's own pixels.
+  return WritePng(
+      path, w, h,
+      [&](int y, int count, uint8_t* rgba) {
+        const SDL_Rect band{0, y, w, count};
+        if (SDL_RenderReadPixels(m.renderer, &band, SDL_PIXELFORMAT_ABGR8888, rgba, w * 4) != 0)
+          return false;
+        // Every pixel of the frame is drawn, so the picture is stored without transparency.
+        for (size_t i = 3; i < static_cast<size_t>(w) * count * 4; i += 4)
+          rgba[i] = 255;
+        return true;
+      },
+      error);
 }
 
 }  // namespace pairpath::platform

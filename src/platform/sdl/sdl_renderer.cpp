@@ -51,6 +51,40 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s, bool copy) {
   return t;
 }
 
+SDL_Texture* SdlRenderer::PaintTexture(int w, int h, bool copy,
+                                       const std::function<bool(SDL_Surface*)>& paint) {
+  // Painted straight into the texture's own pixels: a surface to paint in first would be a
+  // second copy of them while the texture is made.
+  const Uint32 format =
+      copy && copyFormat_ ? copyFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ABGR8888);
+  SDL_Texture* t = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    if (t)
+      SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_Surface* dst =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ABGR8888);
+  bool ok = dst && paint(dst);
+  // A copy's pixels are painted in the pictures' format and turned into the screen's in place,
+  // as a conversion of the painted surface would turn them.
+  if (ok && format != SDL_PIXELFORMAT_ABGR8888)
+    ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, format, pixels, pitch) ==
+         0;
+  if (dst)
+    SDL_FreeSurface(dst);
+  SDL_UnlockTexture(t);
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  if (format == SDL_PIXELFORMAT_ABGR8888)
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : textures_)
     SDL_DestroyTexture(t.texture);
@@ -85,14 +119,14 @@ SDL_Texture* SdlRenderer::StretchedFor(const engine::Picture& p, int w, int h) {
   SDL_Surface* src =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
                                          p.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-  SDL_Texture* t = nullptr;
-  if (src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0)
-    t = MakeTexture(dst, false);
+  SDL_Texture* t =
+      src ? PaintTexture(w, h, false,
+                         [src](SDL_Surface* dst) {
+                           return SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+                         })
+          : nullptr;
   if (src)
     SDL_FreeSurface(src);
-  if (dst)
-    SDL_FreeSurface(dst);
   baked_[key] = {t, frame_};
   return t;
 }
@@ -109,9 +143,7 @@ SDL_Texture* SdlRenderer::BakedFor(const engine::Picture& p, int w, int h, float
   SDL_Surface* src =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
                                          p.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-  SDL_Texture* t = nullptr;
-  if (src && dst) {
+  auto paint = [&](SDL_Surface* dst) {
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
     if (p.HasBorder()) {
       const float k = borderPx;
@@ -147,12 +179,11 @@ SDL_Texture* SdlRenderer::BakedFor(const engine::Picture& p, int w, int h, float
           q[2] = static_cast<uint8_t>(q[2] * tb / 255);
         }
     }
-    t = MakeTexture(dst, copy);
-  }
+    return true;
+  };
+  SDL_Texture* t = src ? PaintTexture(w, h, copy, paint) : nullptr;
   if (src)
     SDL_FreeSurface(src);
-  if (dst)
-    SDL_FreeSurface(dst);
   baked_[key] = {t, frame_};
   return t;
 }
@@ -235,6 +266,15 @@ SdlRenderer::Plan SdlRenderer::PlanImage(const engine::DrawItem& item, float sca
   // Made only here: a picture drawn from its baked copy needs no texture at its own size.
   const bool copy = opaque && std::abs(angle) < 0.01 && !p->HasBorder() && w == p->width &&
                     h == p->height && item.color.WithAlpha(1).ToRgba8() == 0xffffffffu;
+  if (copy && partialAllowed_ && copyFormat_) {
+    // A texture would only hold the picture's pixels a second time; copied straight from the
+    // picture they come out the same, as SDL places the copy: cut to whole pixels towards zero.
+    plan.op = Plan::kScreenCopy;
+    plan.picture = p;
+    plan.dst = {static_cast<int>(cx - w / 2), static_cast<int>(cy - h / 2), p->width, p->height};
+    plan.layer.bounds = Of(plan.dst);
+    return plan;  // unscaled: cut-safe
+  }
   SDL_Texture* tex = p ? TextureFor(*p, copy) : white_;
   if (!tex)
     return plan;
@@ -293,7 +333,32 @@ SdlRenderer::Plan SdlRenderer::PlanImage(const engine::DrawItem& item, float sca
   return plan;
 }
 
+void SdlRenderer::CopyToScreen(const engine::Picture& p, const SDL_Rect& dst) {
+  SDL_Surface* screen = SDL_GetWindowSurface(SDL_RenderGetWindow(r_));
+  SDL_Surface* src =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
+                                         p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (screen && src) {
+    SDL_RenderFlush(r_);  // what was drawn before lies below
+    SDL_Rect kept;
+    SDL_GetClipRect(screen, &kept);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(r_, &clip);
+    SDL_SetClipRect(screen, SDL_RenderIsClipEnabled(r_) ? &clip : nullptr);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_Rect d = dst;
+    SDL_BlitSurface(src, nullptr, screen, &d);
+    SDL_SetClipRect(screen, &kept);
+  }
+  if (src)
+    SDL_FreeSurface(src);
+}
+
 void SdlRenderer::Submit(const Plan& plan) {
+  if (plan.op == Plan::kScreenCopy) {
+    CopyToScreen(*plan.picture, plan.dst);
+    return;
+  }
   if (!plan.texture)
     return;
   SDL_SetTextureBlendMode(plan.texture, plan.blend);
@@ -315,6 +380,8 @@ void SdlRenderer::Submit(const Plan& plan) {
     case Plan::kPieces:
       for (int i = 0; i < plan.pieces; ++i)
         SDL_RenderCopyF(r_, plan.texture, &plan.pieceSrc[i], &plan.pieceDst[i]);
+      break;
+    case Plan::kScreenCopy:  // drawn above, without a texture
       break;
   }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,14 +50,19 @@ class SdlRenderer {
   SDL_Texture* BakedFor(const engine::Picture& p, int w, int h, float borderPx, uint32_t tint,
                         bool copy);
   SDL_Texture* MakeTexture(SDL_Surface* s, bool copy);
+  // A w x h texture whose pixels paint draws, in the pictures' own format (8-bit RGBA).
+  SDL_Texture* PaintTexture(int w, int h, bool copy,
+                            const std::function<bool(SDL_Surface*)>& paint);
   // A see-through picture stretched to w x h once, exactly as SDL stretches it for each frame
   // before blending it in (linearly, in the picture's own format): drawn unscaled, it gives the
   // same pixels for a fraction of the work.
   SDL_Texture* StretchedFor(const engine::Picture& p, int w, int h);
   // One item's draw calls, worked out before any is made so that the frame can be drawn in parts.
   struct Plan {
-    enum Op { kCopy, kCopyF, kText, kTurned, kPieces } op = kCopy;
-    SDL_Texture* texture = nullptr;  // null: nothing to draw
+    // kScreenCopy: the picture's own pixels copied straight into the window's, with no texture.
+    enum Op { kCopy, kCopyF, kText, kTurned, kPieces, kScreenCopy } op = kCopy;
+    SDL_Texture* texture = nullptr;            // null: nothing to draw (but kScreenCopy's picture)
+    const engine::Picture* picture = nullptr;  // kScreenCopy
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     engine::Color color;
     bool alphaOnly = false;  // only the colour's alpha modulates
@@ -71,6 +77,7 @@ class SdlRenderer {
   Plan PlanImage(const engine::DrawItem& item, float scale, SDL_FPoint origin);
   Plan PlanText(const engine::DrawItem& item, float scale, SDL_FPoint origin);
   void Submit(const Plan& plan);
+  void CopyToScreen(const engine::Picture& p, const SDL_Rect& dst);
   // Cuts the rectangle to the area being drawn; false when nothing of it is left.
   bool ClipToVisible(SDL_FRect& r) const;
 
@@ -87,10 +94,12 @@ class SdlRenderer {
   };
   struct BakedHash {
     size_t operator()(const BakedKey& k) const {
-      return std::hash<uint64_t>()(k.uid) ^ (static_cast<size_t>(k.w) << 20) ^
-             (static_cast<size_t>(k.h) << 40) ^ static_cast<size_t>(k.border) ^
-             (static_cast<size_t>(k.tint) * 0x9e3779b97f4a7c15ull) ^ static_cast<size_t>(k.copy) ^
-             (static_cast<size_t>(k.stretched) << 1);
+      // Mixed in 64 bits, then folded: size_t has 32 in the browser.
+      const uint64_t h = k.uid ^ (static_cast<uint64_t>(k.w) << 20) ^
+                         (static_cast<uint64_t>(k.h) << 40) ^ static_cast<uint64_t>(k.border) ^
+                         (static_cast<uint64_t>(k.tint) * 0x9e3779b97f4a7c15ull) ^
+                         static_cast<uint64_t>(k.copy) ^ (static_cast<uint64_t>(k.stretched) << 1);
+      return std::hash<uint64_t>()(h ^ (h >> 32));
     }
   };
   std::unordered_map<BakedKey, Tex, BakedHash> baked_;
