@@ -232,8 +232,9 @@ class BackgroundMusicTest : public SoundManagerTest {
   // With music off once made: nothing holds it, and switching on makes it again and plays it.
   void CheckMusicOffIsNotHeldAndComesBack() {
     SoundManager* sm = SoundManager::instance;
-    ASSERT_TRUE(StepUntil([&] { return made == 1; }));
-    app.Step(2);
+    // Made, and handed back through the queue: until then the worker or the queue still holds
+    // it, and switching on meanwhile would play that copy instead of making the music again.
+    ASSERT_TRUE(StepUntil([&] { return made == 1 && music.use_count() == 1; }));
     EXPECT_FALSE(MusicHeld());
     EXPECT_TRUE(Played().empty());
     sm->SettingChengeBGM(true);
