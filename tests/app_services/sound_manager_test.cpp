@@ -199,8 +199,11 @@ class BackgroundMusicTest : public SoundManagerTest {
       sm->makeMusic = [this] {
         // Only a gate the test opens: the worker may not be done at the first frame.
         opened.wait();
+        // Counted once the copy handed back exists, so that `made` and the use count together
+        // tell when the handover is over.
+        engine::AudioClipRef copy = music;
         ++made;
-        return music;
+        return copy;
       };
     });
     app.World().Scenes().Register("Empty", 1, [](engine::Node*) {});
