@@ -275,56 +275,6 @@ TEST_F(RenderTest, OpaquePicturesKeepTheirColoursWhetherCopiedStretchedOrSeenThr
   }
 }
 
-TEST_F(RenderTest, AnOpaquePictureAtItsOwnSizeLandsWhereSdlWouldCopyItAndStaysInsideTheDesignArea) {
-  // A design unit is a quarter pixel in both windows; the wider one has bars at the sides.
-  struct Case {
-    const char* name;
-    int windowW;
-    engine::Vec2 at;  // design units
-  };
-  for (const Case& c : {Case{"between pixels", 270, {37.3f, -51.7f}},
-                        Case{"past the screen's corner", 270, {-530.9f, 915.4f}},
-                        Case{"into the bars", 330, {-490.6f, -3.1f}},
-                        Case{"into the bars, other side", 330, {511.2f, 0.6f}}}) {
-    SCOPED_TRACE(c.name);
-    const engine::PictureRef pic = Gradient(54, 96);
-    auto draw = [&](bool withPicture) {
-      std::string error;
-      auto app = platform::SdlApp::Create({c.windowW, 480, "test"}, &error);
-      EXPECT_NE(app, nullptr) << error;
-      Frame f;
-      if (!app)
-        return f;
-      app->World().Scenes().Register("Pic", 0, [&](engine::Node* root) {
-        scenes::AddCamera(root);
-        if (withPicture)
-          scenes::AddImage(root, "Pic", pic, c.at, {216, 384});
-      });
-      EXPECT_TRUE(app->Driver().LoadScene("Pic"));
-      EXPECT_TRUE(app->Capture(f.rgba, f.w, f.h));
-      return f;
-    };
-    const Frame with = draw(true), without = draw(false);
-    ASSERT_EQ(with.rgba.size(), without.rgba.size());
-    ASSERT_FALSE(with.rgba.empty());
-    // SDL places an unscaled copy at its rectangle cut to whole pixels towards zero.
-    const int areaX = (c.windowW - 270) / 2;
-    const int x0 = static_cast<int>(areaX + 135 + c.at.x / 4 - 27);
-    const int y0 = static_cast<int>(240 - c.at.y / 4 - 48);
-    int wrong = 0, shown = 0;
-    for (int y = 0; y < with.h; ++y)
-      for (int x = 0; x < with.w; ++x) {
-        const bool onPicture = x >= x0 && x < x0 + 54 && y >= y0 && y < y0 + 96;
-        const bool inArea = x >= areaX && x < areaX + 270;
-        const uint8_t* want = onPicture && inArea ? pic->At(x - x0, y - y0) : without.At(x, y);
-        shown += onPicture && inArea;
-        wrong += std::memcmp(with.At(x, y), want, 3) != 0;
-      }
-    EXPECT_GT(shown, 54 * 96 / 8);
-    EXPECT_EQ(wrong, 0);
-  }
-}
-
 TEST_F(RenderTest, ASeeThroughPictureStretchedOnScreenGivesThePixelsOfSdlsOwnStretch) {
   // 270 x 480 pixels show the design area, a design unit is a quarter pixel: the picture lands
   // between pixels and at a size of its own.

@@ -266,15 +266,6 @@ SdlRenderer::Plan SdlRenderer::PlanImage(const engine::DrawItem& item, float sca
   // Made only here: a picture drawn from its baked copy needs no texture at its own size.
   const bool copy = opaque && std::abs(angle) < 0.01 && !p->HasBorder() && w == p->width &&
                     h == p->height && item.color.WithAlpha(1).ToRgba8() == 0xffffffffu;
-  if (copy && partialAllowed_ && copyFormat_) {
-    // A texture would only hold the picture's pixels a second time; copied straight from the
-    // picture they come out the same, as SDL places the copy: cut to whole pixels towards zero.
-    plan.op = Plan::kScreenCopy;
-    plan.picture = p;
-    plan.dst = {static_cast<int>(cx - w / 2), static_cast<int>(cy - h / 2), p->width, p->height};
-    plan.layer.bounds = Of(plan.dst);
-    return plan;  // unscaled: cut-safe
-  }
   SDL_Texture* tex = p ? TextureFor(*p, copy) : white_;
   if (!tex)
     return plan;
@@ -333,32 +324,7 @@ SdlRenderer::Plan SdlRenderer::PlanImage(const engine::DrawItem& item, float sca
   return plan;
 }
 
-void SdlRenderer::CopyToScreen(const engine::Picture& p, const SDL_Rect& dst) {
-  SDL_Surface* screen = SDL_GetWindowSurface(SDL_RenderGetWindow(r_));
-  SDL_Surface* src =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
-                                         p.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (screen && src) {
-    SDL_RenderFlush(r_);  // what was drawn before lies below
-    SDL_Rect kept;
-    SDL_GetClipRect(screen, &kept);
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(r_, &clip);
-    SDL_SetClipRect(screen, SDL_RenderIsClipEnabled(r_) ? &clip : nullptr);
-    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-    SDL_Rect d = dst;
-    SDL_BlitSurface(src, nullptr, screen, &d);
-    SDL_SetClipRect(screen, &kept);
-  }
-  if (src)
-    SDL_FreeSurface(src);
-}
-
 void SdlRenderer::Submit(const Plan& plan) {
-  if (plan.op == Plan::kScreenCopy) {
-    CopyToScreen(*plan.picture, plan.dst);
-    return;
-  }
   if (!plan.texture)
     return;
   SDL_SetTextureBlendMode(plan.texture, plan.blend);
@@ -380,8 +346,6 @@ void SdlRenderer::Submit(const Plan& plan) {
     case Plan::kPieces:
       for (int i = 0; i < plan.pieces; ++i)
         SDL_RenderCopyF(r_, plan.texture, &plan.pieceSrc[i], &plan.pieceDst[i]);
-      break;
-    case Plan::kScreenCopy:  // drawn above, without a texture
       break;
   }
 }

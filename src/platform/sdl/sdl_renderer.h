@@ -59,10 +59,8 @@ class SdlRenderer {
   SDL_Texture* StretchedFor(const engine::Picture& p, int w, int h);
   // One item's draw calls, worked out before any is made so that the frame can be drawn in parts.
   struct Plan {
-    // kScreenCopy: the picture's own pixels copied straight into the window's, with no texture.
-    enum Op { kCopy, kCopyF, kText, kTurned, kPieces, kScreenCopy } op = kCopy;
-    SDL_Texture* texture = nullptr;            // null: nothing to draw (but kScreenCopy's picture)
-    const engine::Picture* picture = nullptr;  // kScreenCopy
+    enum Op { kCopy, kCopyF, kText, kTurned, kPieces } op = kCopy;
+    SDL_Texture* texture = nullptr;  // null: nothing to draw
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     engine::Color color;
     bool alphaOnly = false;  // only the colour's alpha modulates
@@ -77,7 +75,6 @@ class SdlRenderer {
   Plan PlanImage(const engine::DrawItem& item, float scale, SDL_FPoint origin);
   Plan PlanText(const engine::DrawItem& item, float scale, SDL_FPoint origin);
   void Submit(const Plan& plan);
-  void CopyToScreen(const engine::Picture& p, const SDL_Rect& dst);
   // Cuts the rectangle to the area being drawn; false when nothing of it is left.
   bool ClipToVisible(SDL_FRect& r) const;
 
