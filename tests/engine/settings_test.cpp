@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -116,37 +117,62 @@ TEST_F(SettingsTest, AFolderThatCannotBeWrittenKeepsValuesInMemory) {
   EXPECT_EQ(s.GetInt("HaveTicketSave"), 20);
 }
 
+// Forks a writer that reports through `report` each value once it is stored, kills it at a
+// random moment, and returns the last value it reported (-1 for none) and how it ended.
+struct KilledWriter {
+  int lastReported = -1;
+  int status = 0;
+};
+KilledWriter RunAndKill(std::mt19937& rng, const std::function<void(int report)>& writer) {
+  KilledWriter result;
+  int fds[2];
+  if (pipe(fds) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return result;
+  }
+  const pid_t pid = fork();
+  if (pid < 0) {
+    ADD_FAILURE() << "no fork";
+    return result;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    writer(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 40000));
+  kill(pid, SIGKILL);
+  waitpid(pid, &result.status, 0);
+  int v;
+  while (read(fds[0], &v, sizeof v) == sizeof v)
+    result.lastReported = v;
+  close(fds[0]);
+  return result;
+}
+
+// The writer's report of a value it has stored; a writer that cannot report stops.
+void Report(int fd, int value) {
+  if (::write(fd, &value, sizeof value) != sizeof value)
+    _exit(4);
+}
+
 // A child writes an increasing counter, flushing each value and then reporting it through a
 // pipe; it is killed at a random moment. Every reported value must be on disk, and the store
 // must open cleanly.
 TEST_F(SettingsTest, AFlushedValueSurvivesTheProcessBeingKilledAtAnyMoment) {
   std::mt19937 rng(12345);
   for (int round = 0; round < 12; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      Settings s(File());
-      for (int i = s.GetInt("counter") + 1;; ++i) {
-        s.SetInt("counter", i);
-        s.SetString("text", std::string(static_cast<size_t>(i % 50), 'x'));
-        if (!s.Flush())
-          _exit(3);
-        if (write(fds[1], &i, sizeof i) != sizeof i)
-          _exit(4);
-      }
-    }
-    close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 40000));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    int last = -1, v;
-    while (read(fds[0], &v, sizeof v) == sizeof v)
-      last = v;
-    close(fds[0]);
+    const int last = RunAndKill(rng, [&](int report) {
+                       Settings s(File());
+                       for (int i = s.GetInt("counter") + 1;; ++i) {
+                         s.SetInt("counter", i);
+                         s.SetString("text", std::string(static_cast<size_t>(i % 50), 'x'));
+                         if (!s.Flush())
+                           _exit(3);
+                         Report(report, i);
+                       }
+                     }).lastReported;
 
     Settings s(File());
     EXPECT_TRUE(s.MovedAside().empty()) << "round " << round << ": the store was damaged";
@@ -327,12 +353,7 @@ TEST_F(SettingsTest, ABatchOnAStoreKeptInMemoryReportsThatNothingWasStored) {
 TEST_F(SettingsTest, ABatchedPairSurvivesTheWriterBeingKilledWhole) {
   std::mt19937 rng(6789);
   for (int round = 0; round < 12; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
+    const KilledWriter writer = RunAndKill(rng, [&](int report) {
       Settings s(File());
       for (int i = s.GetInt("state") + 1;; ++i) {
         Settings::Batch batch(s);
@@ -343,27 +364,18 @@ TEST_F(SettingsTest, ABatchedPairSurvivesTheWriterBeingKilledWhole) {
         if (!s.Flush())
           _exit(3);
         if (!batch.Commit())
-          _exit(4);
-        if (write(fds[1], &i, sizeof i) != sizeof i)
           _exit(5);
+        Report(report, i);
       }
-    }
-    close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 40000));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
-    int last = -1, v;
-    while (read(fds[0], &v, sizeof v) == sizeof v)
-      last = v;
-    close(fds[0]);
+    });
+    EXPECT_TRUE(WIFSIGNALED(writer.status))
+        << "round " << round << ": the writer stopped by itself";
 
     Settings s(File());
     const int state = s.GetInt("state", 0);
     EXPECT_EQ(s.GetInt("tickets", 0), state * 10) << "round " << round << ": half a pair";
-    if (last >= 0) {
-      EXPECT_GE(state, last) << "round " << round << ": a committed pair was lost";
+    if (writer.lastReported >= 0) {
+      EXPECT_GE(state, writer.lastReported) << "round " << round << ": a committed pair was lost";
     }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,34 +39,43 @@ TEST(CliTest, WithoutADisplayItSaysHowToRun) {
   EXPECT_NE(r.output.find("display"), std::string::npos) << r.output;
 }
 
-TEST(CliTest, ScreenshotWritesAPictureAndQuits) {
-  const fs::path dir = fs::temp_directory_path() / "pairpath-cli-test";
-  fs::create_directories(dir);
+// A screenshot taken with a data folder of its own, in a fresh folder removed afterwards.
+struct Shot {
+  Result run;
+  bool written = false;
+  uintmax_t bytes = 0;
+};
+Shot TakeScreenshot(const std::string& after, const std::string& size) {
+  std::string tmpl = (fs::temp_directory_path() / "pairpath-cli-XXXXXX").string();
+  Shot shot;
+  if (!mkdtemp(tmpl.data())) {
+    shot.run.output = "cannot make a temporary folder";
+    return shot;
+  }
+  const fs::path dir = tmpl;
   const fs::path png = dir / "shot.png";
-  fs::remove(png);
-  const Result r =
-      RunCommand("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PAIRPATH_DATA_DIR=" +
-                 (dir / "data").string() + " " + PAIRPATH_BIN + " --screenshot " + png.string() +
-                 " --after 0.5 --size 360x640");
-  EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_TRUE(fs::exists(png));
+  shot.run = RunCommand("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PAIRPATH_DATA_DIR=" +
+                        (dir / "data").string() + " " + PAIRPATH_BIN + " --screenshot " +
+                        png.string() + " --after " + after + " --size " + size);
+  shot.written = fs::exists(png);
+  if (shot.written)
+    shot.bytes = fs::file_size(png);
   fs::remove_all(dir);
+  return shot;
+}
+
+TEST(CliTest, ScreenshotWritesAPictureAndQuits) {
+  const Shot shot = TakeScreenshot("0.5", "360x640");
+  EXPECT_EQ(shot.run.code, 0) << shot.run.output;
+  EXPECT_TRUE(shot.written);
 }
 
 TEST(CliTest, AScreenshotAfterNoTimeShowsTheFirstFrameNotABlackOne) {
-  const fs::path dir = fs::temp_directory_path() / "pairpath-cli-test-zero";
-  fs::create_directories(dir);
-  const fs::path png = dir / "shot.png";
-  fs::remove(png);
-  const Result r =
-      RunCommand("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PAIRPATH_DATA_DIR=" +
-                 (dir / "data").string() + " " + PAIRPATH_BIN + " --screenshot " + png.string() +
-                 " --after 0 --size 360x640");
-  EXPECT_EQ(r.code, 0) << r.output;
-  ASSERT_TRUE(fs::exists(png));
+  const Shot shot = TakeScreenshot("0", "360x640");
+  EXPECT_EQ(shot.run.code, 0) << shot.run.output;
+  ASSERT_TRUE(shot.written);
   // One flat colour packs into a few hundred bytes; the boot frame's picture does not.
-  EXPECT_GT(fs::file_size(png), 8000u);
-  fs::remove_all(dir);
+  EXPECT_GT(shot.bytes, 8000u);
 }
 
 TEST(CliTest, BadArgumentsAreRefused) {

@@ -13,6 +13,24 @@ Uint8 Ch(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
 }
 
+// The picture's own pixels seen as a surface (no copy); null when SDL cannot make one.
+SDL_Surface* SurfaceOver(const engine::Picture& p) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height,
+                                            32, p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+}
+
+// Whether a texture was already made for this key (null when making it failed: it is not tried
+// again); if so it is marked as used in this frame.
+template <class Cache, class Key>
+bool Held(Cache& cache, const Key& key, int64_t frame, SDL_Texture** texture) {
+  auto it = cache.find(key);
+  if (it == cache.end())
+    return false;
+  it->second.lastUsed = frame;
+  *texture = it->second.texture;
+  return true;
+}
+
 void Modulate(SDL_Texture* t, const engine::Color& c) {
   SDL_SetTextureColorMod(t, Ch(c.r), Ch(c.g), Ch(c.b));
   SDL_SetTextureAlphaMod(t, Ch(c.a));
@@ -94,14 +112,9 @@ SdlRenderer::~SdlRenderer() {
 SDL_Texture* SdlRenderer::TextureFor(const engine::Picture& p, bool copy) {
   copy = copy && copyFormat_;
   const uint64_t key = p.uid ^ (copy ? 1ull << 63 : 0);
-  auto it = textures_.find(key);
-  if (it != textures_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
-  }
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
-                                         p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (SDL_Texture* held = nullptr; Held(textures_, key, frame_, &held))
+    return held;
+  SDL_Surface* s = SurfaceOver(p);
   SDL_Texture* t = s ? MakeTexture(s, copy) : nullptr;
   if (s)
     SDL_FreeSurface(s);
@@ -111,14 +124,9 @@ SDL_Texture* SdlRenderer::TextureFor(const engine::Picture& p, bool copy) {
 
 SDL_Texture* SdlRenderer::StretchedFor(const engine::Picture& p, int w, int h) {
   const BakedKey key{p.uid, w, h, 0, 0, false, true};
-  auto it = baked_.find(key);
-  if (it != baked_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
-  }
-  SDL_Surface* src =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
-                                         p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (SDL_Texture* held = nullptr; Held(baked_, key, frame_, &held))
+    return held;
+  SDL_Surface* src = SurfaceOver(p);
   SDL_Texture* t =
       src ? PaintTexture(w, h, false,
                          [src](SDL_Surface* dst) {
@@ -135,14 +143,9 @@ SDL_Texture* SdlRenderer::BakedFor(const engine::Picture& p, int w, int h, float
                                    uint32_t tint, bool copy) {
   copy = copy && copyFormat_;
   const BakedKey key{p.uid, w, h, static_cast<int>(std::lround(borderPx * 16)), tint, copy};
-  auto it = baked_.find(key);
-  if (it != baked_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
-  }
-  SDL_Surface* src =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
-                                         p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (SDL_Texture* held = nullptr; Held(baked_, key, frame_, &held))
+    return held;
+  SDL_Surface* src = SurfaceOver(p);
   auto paint = [&](SDL_Surface* dst) {
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
     if (p.HasBorder()) {
