@@ -1,9 +1,8 @@
 #include "mixer_library.h"
 
-#include <SDL.h>
-
 #include <mutex>
 
+#include "base/shared_library.h"
 #include "engine/log.h"
 
 #ifndef PAIRPATH_MIXER_LIBRARY
@@ -23,31 +22,21 @@ bool Fill(MixerLibrary& m) {
   return true;
 }
 #else
-template <typename F>
-bool Find(void* lib, const char* name, F& f) {
-  f = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
-  if (!f)
-    engine::Log::Debugf("{} has no {}: {}", PAIRPATH_MIXER_LIBRARY, name, SDL_GetError());
-  return f != nullptr;
-}
-
 bool Fill(MixerLibrary& m) {
-  // Kept loaded for the rest of the run.
-  void* lib = SDL_LoadObject(PAIRPATH_MIXER_LIBRARY);
-  if (!lib) {
-    engine::Log::Debugf("cannot load {}: {}; the game runs silent", PAIRPATH_MIXER_LIBRARY,
-                        SDL_GetError());
+  static base::SharedLibrary lib(PAIRPATH_MIXER_LIBRARY);
+  if (!lib.Opened()) {
+    engine::Log::Debugf("{}; the game runs silent", lib.Error());
     return false;
   }
   const bool all =
-      Find(lib, "Mix_OpenAudio", m.OpenAudio) && Find(lib, "Mix_CloseAudio", m.CloseAudio) &&
-      Find(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
-      Find(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) && Find(lib, "Mix_FreeChunk", m.FreeChunk) &&
-      Find(lib, "Mix_PlayChannelTimed", m.PlayChannelTimed) &&
-      Find(lib, "Mix_HaltChannel", m.HaltChannel) && Find(lib, "Mix_Volume", m.Volume) &&
-      Find(lib, "Mix_Playing", m.Playing) && Find(lib, "Mix_GetChunk", m.GetChunk);
+      lib.Bind("Mix_OpenAudio", m.OpenAudio) && lib.Bind("Mix_CloseAudio", m.CloseAudio) &&
+      lib.Bind("Mix_AllocateChannels", m.AllocateChannels) &&
+      lib.Bind("Mix_LoadWAV_RW", m.LoadWAV_RW) && lib.Bind("Mix_FreeChunk", m.FreeChunk) &&
+      lib.Bind("Mix_PlayChannelTimed", m.PlayChannelTimed) &&
+      lib.Bind("Mix_HaltChannel", m.HaltChannel) && lib.Bind("Mix_Volume", m.Volume) &&
+      lib.Bind("Mix_Playing", m.Playing) && lib.Bind("Mix_GetChunk", m.GetChunk);
   if (!all)
-    SDL_UnloadObject(lib);
+    engine::Log::Debugf("{}; the game runs silent", lib.Error());
   return all;
 }
 #endif
