@@ -1,5 +1,6 @@
 #include "solver/mask_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -16,6 +17,18 @@ std::vector<Slot>& Spare() {
   return spare;
 }
 
+// The slots the thread's last table needed for its entries: the next one starts there, as
+// searches in a run are alike in size. One that needed fewer passes its size on, so a small
+// search after a large one fills a large table once, not every time after.
+size_t& StartSlots() {
+  thread_local size_t slots = kFirstSlots;
+  return slots;
+}
+
+size_t SlotsFor(size_t entries) {
+  return std::max(kFirstSlots, std::bit_ceil(2 * entries));
+}
+
 }  // namespace
 
 MaskTable::MaskTable(MaskTable&& other) noexcept
@@ -23,10 +36,16 @@ MaskTable::MaskTable(MaskTable&& other) noexcept
       mask_(other.mask_),
       shift_(other.shift_),
       size_(other.size_),
+      growAt_(other.growAt_),
       haveFull_(other.haveFull_),
-      full_(other.full_) {
+      full_(other.full_),
+      large_(std::move(other.large_)) {
   other.slots_.clear();
+  other.large_.clear();
+  other.mask_ = 0;
+  other.shift_ = 64;
   other.size_ = 0;
+  other.growAt_ = 0;
   other.haveFull_ = false;
 }
 
@@ -37,10 +56,16 @@ MaskTable& MaskTable::operator=(MaskTable&& other) noexcept {
     mask_ = other.mask_;
     shift_ = other.shift_;
     size_ = other.size_;
+    growAt_ = other.growAt_;
     haveFull_ = other.haveFull_;
     full_ = other.full_;
+    large_ = std::move(other.large_);
     other.slots_.clear();
+    other.large_.clear();
+    other.mask_ = 0;
+    other.shift_ = 64;
     other.size_ = 0;
+    other.growAt_ = 0;
     other.haveFull_ = false;
   }
   return *this;
@@ -54,15 +79,28 @@ void MaskTable::clear() {
   Recycle();
   size_ = 0;
   haveFull_ = false;
+  large_.clear();
 }
 
 void MaskTable::Recycle() {
+  if (!slots_.empty())
+    StartSlots() = SlotsFor(size_);
   auto& spare = Spare<Slot>();
   if (slots_.capacity() > spare.capacity())
     spare.swap(slots_);
   slots_.clear();
   mask_ = 0;
   shift_ = 64;
+  growAt_ = 0;
+}
+
+uint64_t MaskTable::Pack(const ClearStatus& status) {
+  const uint64_t clear = static_cast<uint64_t>(status.clearCount);
+  const uint64_t dead = static_cast<uint64_t>(status.nonClearCount);
+  if (clear <= 0xFFFFFFFFu && dead < (uint64_t{1} << 31))
+    return clear | dead << 32;
+  large_.push_back(status);
+  return kLarge | (large_.size() - 1);
 }
 
 void MaskTable::AddIfAbsent(uint64_t key, const ClearStatus& status) {
@@ -74,14 +112,14 @@ void MaskTable::AddIfAbsent(uint64_t key, const ClearStatus& status) {
     }
     return;
   }
-  if (2 * (size_ + 1) > slots_.size())
-    Rehash(slots_.empty() ? kFirstSlots : 2 * slots_.size());
+  if (size_ + 1 > growAt_)
+    Rehash(slots_.empty() ? StartSlots() : 2 * slots_.size());
   for (size_t i = Home(key);; i = (i + 1) & mask_) {
     Slot& s = slots_[i];
     if (s.key == key)
       return;
     if (s.key == kFree) {
-      s = {key, status};
+      s = {key, Pack(status)};
       ++size_;
       return;
     }
@@ -93,9 +131,10 @@ void MaskTable::Rehash(size_t slots) {
   old.swap(slots_);
   // The thread's spare storage, when there is some, saves an allocation and its page faults.
   slots_.swap(Spare<Slot>());
-  slots_.assign(slots, Slot{kFree, {}});
+  slots_.assign(slots, Slot{kFree, 0});
   mask_ = slots - 1;
   shift_ = 64 - std::countr_zero(slots);
+  growAt_ = slots / 2;
   for (const Slot& s : old) {
     if (s.key == kFree)
       continue;

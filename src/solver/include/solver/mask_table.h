@@ -9,8 +9,10 @@
 namespace pairpath {
 
 // The memo's table of play-area masks: open addressing with linear probing, at most half full.
-// Its slots are handed to the next table of the same thread when it is cleared or goes, so a
-// run of searches does not allocate and fault in a new table each time.
+// A slot is a key and both counts packed in one word; counts too large for that (or negative)
+// are kept exactly in a side list the word then points at. Its slots are handed to the next
+// table of the same thread when it is cleared or goes, and that table starts at the size this
+// one reached, so a run of searches neither allocates nor regrows a table each time.
 class MaskTable {
  public:
   MaskTable() = default;
@@ -24,6 +26,8 @@ class MaskTable {
   bool empty() const { return size_ == 0; }
   void clear();
 
+  // The entry's counts, or null. They are the table's copy, good until the next Find on this
+  // table (so one table is not for readers on several threads at once).
   const ClearStatus* Find(uint64_t key) const {
     if (key == kFree)
       return haveFull_ ? &full_ : nullptr;
@@ -32,7 +36,7 @@ class MaskTable {
     for (size_t i = Home(key);; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.key == key)
-        return &s.status;
+        return Unpack(s.counts);
       if (s.key == kFree)
         return nullptr;
     }
@@ -51,30 +55,44 @@ class MaskTable {
       f(kFree, full_);
     for (const Slot& s : slots_) {
       if (s.key != kFree)
-        f(s.key, s.status);
+        f(s.key, *Unpack(s.counts));
     }
   }
 
  private:
   struct Slot {
     uint64_t key;
-    ClearStatus status;
+    // Clear orders in the low 32 bits, dead ends in the next 31; with the top bit set, the
+    // index of the counts in large_ instead.
+    uint64_t counts;
   };
   // Marks a free slot. It is also the key of a full 8x8 play area, which is kept apart.
   static constexpr uint64_t kFree = ~uint64_t{0};
+  static constexpr uint64_t kLarge = uint64_t{1} << 63;
 
   size_t Home(uint64_t key) const {
     return static_cast<size_t>(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> shift_);
   }
+  const ClearStatus* Unpack(uint64_t counts) const {
+    if (counts & kLarge) [[unlikely]]
+      return &large_[counts & ~kLarge];
+    found_.clearCount = static_cast<int64_t>(counts & 0xFFFFFFFFu);
+    found_.nonClearCount = static_cast<int64_t>(counts >> 32);
+    return &found_;
+  }
+  uint64_t Pack(const ClearStatus& status);
   void Rehash(size_t slots);
   void Recycle();
 
   std::vector<Slot> slots_;  // a power of two of them, or none
   size_t mask_ = 0;
   int shift_ = 64;
-  size_t size_ = 0;  // entries, the full-area one included
+  size_t size_ = 0;    // entries, the full-area one included
+  size_t growAt_ = 0;  // the entry count that makes the table grow
   bool haveFull_ = false;
   ClearStatus full_;
+  std::vector<ClearStatus> large_;
+  mutable ClearStatus found_;
 };
 
 }  // namespace pairpath
