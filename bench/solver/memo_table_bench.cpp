@@ -111,7 +111,7 @@ void Searches(benchmark::State& state) {
   state.counters["entries"] =
       benchmark::Counter(static_cast<double>(entries), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(Searches)->Arg(250000)->Arg(100000)->Arg(10000)->Arg(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Searches)->Arg(100000)->Arg(10000)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 // Small searches, each after a large one: what a big search leaves must not slow them.
 void SmallAfterLarge(benchmark::State& state) {
