@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace pairpath {
@@ -12,27 +13,64 @@ constexpr size_t kFirstSlots = 256;
 
 // Slot storage of this thread kept from tables that went or grew.
 template <typename Slot>
-std::vector<Slot>& Spare() {
-  thread_local std::vector<Slot> spare;
+struct SpareSlots {
+  std::unique_ptr<Slot[]> slots;
+  size_t capacity = 0;
+};
+template <typename Slot>
+SpareSlots<Slot>& Spare() {
+  thread_local SpareSlots<Slot> spare;
   return spare;
 }
 
-// The slots the thread's last table needed for its entries: the next one starts there, as
-// searches in a run are alike in size. One that needed fewer passes its size on, so a small
-// search after a large one fills a large table once, not every time after.
-size_t& StartSlots() {
-  thread_local size_t slots = kFirstSlots;
-  return slots;
-}
+// The slots the thread's last few tables needed for their entries. The next table starts at
+// the least of them: searches in a run are alike in size, and a small one among large ones
+// then fills no large table.
+struct StartSize {
+  size_t needed[3] = {kFirstSlots, kFirstSlots, kFirstSlots};
+  size_t next = 0;
 
-size_t SlotsFor(size_t entries) {
-  return std::max(kFirstSlots, std::bit_ceil(2 * entries));
+  size_t Slots() const { return std::min({needed[0], needed[1], needed[2]}); }
+  void Record(size_t entries) {
+    needed[next] = std::max(kFirstSlots, std::bit_ceil(2 * entries));
+    next = (next + 1) % 3;
+  }
+};
+StartSize& ThreadStart() {
+  thread_local StartSize start;
+  return start;
 }
 
 }  // namespace
 
+MaskTable::MaskTable(const MaskTable& other)
+    : capacity_(other.used_),
+      used_(other.used_),
+      mask_(other.mask_),
+      shift_(other.shift_),
+      size_(other.size_),
+      growAt_(other.growAt_),
+      haveFull_(other.haveFull_),
+      full_(other.full_),
+      large_(other.large_) {
+  if (used_ != 0) {
+    slots_ = std::make_unique_for_overwrite<Slot[]>(used_);
+    std::memcpy(slots_.get(), other.slots_.get(), used_ * sizeof(Slot));
+  }
+}
+
+MaskTable& MaskTable::operator=(const MaskTable& other) {
+  if (this != &other) {
+    MaskTable copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
 MaskTable::MaskTable(MaskTable&& other) noexcept
     : slots_(std::move(other.slots_)),
+      capacity_(other.capacity_),
+      used_(other.used_),
       mask_(other.mask_),
       shift_(other.shift_),
       size_(other.size_),
@@ -40,19 +78,15 @@ MaskTable::MaskTable(MaskTable&& other) noexcept
       haveFull_(other.haveFull_),
       full_(other.full_),
       large_(std::move(other.large_)) {
-  other.slots_.clear();
-  other.large_.clear();
-  other.mask_ = 0;
-  other.shift_ = 64;
-  other.size_ = 0;
-  other.growAt_ = 0;
-  other.haveFull_ = false;
+  other.Forget();
 }
 
 MaskTable& MaskTable::operator=(MaskTable&& other) noexcept {
   if (this != &other) {
     Recycle();
     slots_ = std::move(other.slots_);
+    capacity_ = other.capacity_;
+    used_ = other.used_;
     mask_ = other.mask_;
     shift_ = other.shift_;
     size_ = other.size_;
@@ -60,13 +94,7 @@ MaskTable& MaskTable::operator=(MaskTable&& other) noexcept {
     haveFull_ = other.haveFull_;
     full_ = other.full_;
     large_ = std::move(other.large_);
-    other.slots_.clear();
-    other.large_.clear();
-    other.mask_ = 0;
-    other.shift_ = 64;
-    other.size_ = 0;
-    other.growAt_ = 0;
-    other.haveFull_ = false;
+    other.Forget();
   }
   return *this;
 }
@@ -82,23 +110,33 @@ void MaskTable::clear() {
   large_.clear();
 }
 
+void MaskTable::Forget() {
+  slots_.reset();
+  capacity_ = 0;
+  used_ = 0;
+  mask_ = 0;
+  shift_ = 64;
+  size_ = 0;
+  growAt_ = 0;
+  haveFull_ = false;
+  large_.clear();
+}
+
 void MaskTable::Recycle() {
-  if (!slots_.empty())
-    StartSlots() = SlotsFor(size_);
+  if (used_ != 0)
+    ThreadStart().Record(size_);
   auto& spare = Spare<Slot>();
-  if (slots_.capacity() > spare.capacity())
-    spare.swap(slots_);
-  slots_.clear();
+  if (capacity_ > spare.capacity) {
+    std::swap(spare.slots, slots_);
+    std::swap(spare.capacity, capacity_);
+  }
+  used_ = 0;
   mask_ = 0;
   shift_ = 64;
   growAt_ = 0;
 }
 
-uint64_t MaskTable::Pack(const ClearStatus& status) {
-  const uint64_t clear = static_cast<uint64_t>(status.clearCount);
-  const uint64_t dead = static_cast<uint64_t>(status.nonClearCount);
-  if (clear <= 0xFFFFFFFFu && dead < (uint64_t{1} << 31))
-    return clear | dead << 32;
+uint64_t MaskTable::PackLarge(const ClearStatus& status) {
   large_.push_back(status);
   return kLarge | (large_.size() - 1);
 }
@@ -112,8 +150,8 @@ void MaskTable::AddIfAbsent(uint64_t key, const ClearStatus& status) {
     }
     return;
   }
-  if (size_ + 1 > growAt_)
-    Rehash(slots_.empty() ? StartSlots() : 2 * slots_.size());
+  if (size_ + 1 > growAt_) [[unlikely]]
+    Rehash(used_ == 0 ? ThreadStart().Slots() : 2 * used_);
   for (size_t i = Home(key);; i = (i + 1) & mask_) {
     Slot& s = slots_[i];
     if (s.key == key)
@@ -127,15 +165,28 @@ void MaskTable::AddIfAbsent(uint64_t key, const ClearStatus& status) {
 }
 
 void MaskTable::Rehash(size_t slots) {
-  std::vector<Slot> old;
-  old.swap(slots_);
-  // The thread's spare storage, when there is some, saves an allocation and its page faults.
-  slots_.swap(Spare<Slot>());
-  slots_.assign(slots, Slot{kFree, 0});
+  std::unique_ptr<Slot[]> old = std::move(slots_);
+  size_t oldCapacity = capacity_;
+  const size_t oldUsed = used_;
+  // The thread's spare storage, when it is large enough, saves an allocation and its page
+  // faults.
+  auto& spare = Spare<Slot>();
+  if (spare.capacity >= slots) {
+    slots_ = std::move(spare.slots);
+    capacity_ = spare.capacity;
+    spare.capacity = 0;
+  } else {
+    slots_ = std::make_unique_for_overwrite<Slot[]>(slots);
+    capacity_ = slots;
+  }
+  // Every byte 0xFF: a free key (and counts no entry has).
+  std::memset(static_cast<void*>(slots_.get()), 0xFF, slots * sizeof(Slot));
+  used_ = slots;
   mask_ = slots - 1;
   shift_ = 64 - std::countr_zero(slots);
   growAt_ = slots / 2;
-  for (const Slot& s : old) {
+  for (size_t j = 0; j < oldUsed; ++j) {
+    const Slot& s = old[j];
     if (s.key == kFree)
       continue;
     size_t i = Home(s.key);
@@ -143,8 +194,10 @@ void MaskTable::Rehash(size_t slots) {
       i = (i + 1) & mask_;
     slots_[i] = s;
   }
-  if (old.capacity() > Spare<Slot>().capacity())
-    Spare<Slot>().swap(old);
+  if (oldCapacity > spare.capacity) {
+    std::swap(spare.slots, old);
+    std::swap(spare.capacity, oldCapacity);
+  }
 }
 
 }  // namespace pairpath

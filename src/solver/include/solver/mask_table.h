@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "solver/clear_status.h"
@@ -16,8 +17,8 @@ namespace pairpath {
 class MaskTable {
  public:
   MaskTable() = default;
-  MaskTable(const MaskTable& other) = default;
-  MaskTable& operator=(const MaskTable& other) = default;
+  MaskTable(const MaskTable& other);
+  MaskTable& operator=(const MaskTable& other);
   MaskTable(MaskTable&& other) noexcept;
   MaskTable& operator=(MaskTable&& other) noexcept;
   ~MaskTable();
@@ -31,7 +32,7 @@ class MaskTable {
   const ClearStatus* Find(uint64_t key) const {
     if (key == kFree)
       return haveFull_ ? &full_ : nullptr;
-    if (slots_.empty())
+    if (used_ == 0)
       return nullptr;
     for (size_t i = Home(key);; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
@@ -43,7 +44,7 @@ class MaskTable {
   }
   // Starts loading the slot Find(key) reads first.
   void Prefetch(uint64_t key) const {
-    if (!slots_.empty())
+    if (used_ != 0)
       __builtin_prefetch(&slots_[Home(key)]);
   }
   // Entries never change once added.
@@ -53,9 +54,9 @@ class MaskTable {
   void ForEach(F&& f) const {
     if (haveFull_)
       f(kFree, full_);
-    for (const Slot& s : slots_) {
-      if (s.key != kFree)
-        f(s.key, *Unpack(s.counts));
+    for (size_t i = 0; i < used_; ++i) {
+      if (slots_[i].key != kFree)
+        f(slots_[i].key, *Unpack(slots_[i].counts));
     }
   }
 
@@ -80,11 +81,23 @@ class MaskTable {
     found_.nonClearCount = static_cast<int64_t>(counts >> 32);
     return &found_;
   }
-  uint64_t Pack(const ClearStatus& status);
+  uint64_t Pack(const ClearStatus& status) {
+    const uint64_t clear = static_cast<uint64_t>(status.clearCount);
+    const uint64_t dead = static_cast<uint64_t>(status.nonClearCount);
+    if (clear <= 0xFFFFFFFFu && dead < (uint64_t{1} << 31)) [[likely]]
+      return clear | dead << 32;
+    return PackLarge(status);
+  }
+  uint64_t PackLarge(const ClearStatus& status);
   void Rehash(size_t slots);
   void Recycle();
+  void Forget();
 
-  std::vector<Slot> slots_;  // a power of two of them, or none
+  // Storage for capacity_ slots, of which the first used_ (a power of two, or none) are the
+  // table; it is not filled when allocated.
+  std::unique_ptr<Slot[]> slots_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
   size_t mask_ = 0;
   int shift_ = 64;
   size_t size_ = 0;    // entries, the full-area one included
