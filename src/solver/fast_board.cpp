@@ -108,6 +108,7 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
       if (!g.IsLimit(Posi(y, x))) {
         filled_ |= uint64_t{1} << InteriorBit(Posi(y, x));
         ++able_;
+        blocks_ = blocks_ || v == GameUtil::Block;
       }
     }
   }
@@ -251,19 +252,40 @@ int32_t FastBoard::Pairs(Pair* out) const {
   return n;
 }
 
-int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const {
+int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
+                               const TwoKindMemo& before, TwoKindMemo& after,
+                               uint64_t changedRows, uint64_t changedColumns) const {
   // Kinds of two tiles first: they give the forced pairs.
   int32_t nf = 0;
   uint64_t joined = 0;  // kinds of two tiles whose pair joins
+  uint64_t failed = 0;  // and those whose pair does not
+  const uint64_t known = before.kinds;
   for (uint64_t kinds = twoKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
+    const uint64_t bit = uint64_t{1} << k;
+    if ((known & bit) && !(before.rows[k] & changedRows) && !(before.columns[k] & changedColumns)) {
+      after.rows[k] = before.rows[k];
+      after.columns[k] = before.columns[k];
+      failed |= bit;
+      continue;
+    }
     const KindList& list = lists_[k];
-    if (CanJoin(SpanOf(list.cells[0]), SpanOf(list.cells[1]), k)) {
+    const Span a = SpanOf(list.cells[0]);
+    const Span b = SpanOf(list.cells[1]);
+    if (CanJoin(a, b, k)) {
       forced[nf++] = {list.cells[0], list.cells[1]};
-      joined |= uint64_t{1} << k;
+      joined |= bit;
+    } else {
+      // The runs' own lines, and the lines across both runs that carry a middle leg.
+      after.rows[k] = (uint64_t{1} << a.y) | (uint64_t{1} << b.y) | (a.column & b.column);
+      after.columns[k] = (uint64_t{1} << a.x) | (uint64_t{1} << b.x) | (a.row & b.row);
+      failed |= bit;
     }
   }
+  after.kinds = failed;
   forcedCount = nf;
+  if (nf > 0 && (failed != 0 || blocks_))
+    return -1;
   // Then the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs of
   // one of these, and with forced pairs that ends the listing.
   const bool stopShared = nf > 0;

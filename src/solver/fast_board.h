@@ -54,12 +54,25 @@ class FastBoard {
   // Every pair the connection rule joins now, kinds 1 to 37 in turn and each kind's pairs in
   // list order (SearchErasePosiAll's order); returns how many were written.
   int32_t Pairs(Pair* out) const;
+  // What a listing keeps of the kinds of two tiles whose pair did not join: the rows and the
+  // columns (as bits) holding every cell the connection test read. While no cell in them
+  // changes, the pair still does not join and a later listing need not test it again.
+  struct TwoKindMemo {
+    uint64_t kinds = 0;
+    std::array<uint64_t, GameUtil::TypeLength + 1> rows;
+    std::array<uint64_t, GameUtil::TypeLength + 1> columns;
+  };
   // The listing as a search node uses it: the pairs whose kind has only their two tiles left
-  // (forced) go to forced, their number to forcedCount. When there are some and a tile stands
-  // in two pairs (so the node's terminal test fails), that is all the node needs from the
-  // listing: returns -1 without it. Otherwise writes the whole listing, as Pairs does, and
-  // returns its length.
-  int32_t ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const;
+  // (forced) go to forced, their number to forcedCount. When there are some and the node's
+  // terminal test is bound to fail (a pair of two tiles that does not join, a block, or a tile
+  // in two pairs: a cell stays uncovered or is covered twice), that is all the node needs
+  // from the listing: returns -1 without it. Otherwise writes the whole listing, as Pairs
+  // does, and returns its length.
+  // before is what a listing kept on the position this one came from by emptying cells in
+  // the rows changedRows and the columns changedColumns (bits); after (which may be before)
+  // gets what this one keeps.
+  int32_t ListForNode(Pair* out, Pair* forced, int32_t& forcedCount, const TwoKindMemo& before,
+                      TwoKindMemo& after, uint64_t changedRows, uint64_t changedColumns) const;
   // The pair with the path the connection rule takes for it on this position.
   EraseSearchResult PathOf(const Pair& pair) const;
   // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
@@ -144,6 +157,7 @@ class FastBoard {
   };
   std::vector<Runs> runs_;  // by RunSlot
   int32_t able_ = 0;        // set bits of filled_
+  bool blocks_ = false;     // a block in the play area: never erased, never covered by a pair
   int32_t tiles_ = 0;       // tiles anywhere on the grid, frame included
   size_t emptyListSize_ = 0;
   std::array<KindList, GameUtil::TypeLength + 1> lists_{};

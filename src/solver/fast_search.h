@@ -43,6 +43,8 @@ class FastSearch {
     if (s_->cand.size() < depth * maxPairs_ + maxPairs_)
       s_->cand.resize(depth * maxPairs_ + maxPairs_);
     s_->forced.resize(maxPairs_);
+    if (s_->twoKinds.size() < depth + 1)
+      s_->twoKinds.resize(depth + 1);
     s_->frames.clear();
     s_->frames.reserve(depth);
     s_->keys.clear();
@@ -68,7 +70,7 @@ class FastSearch {
       r_.clearStatus.Add(*hit);
       return;
     }
-    Enter(key, 0);
+    Enter(key, 0, nullptr);
     while (true) {
       Frame& f = s_->frames.back();
       if (f.next < f.candEnd) {
@@ -100,7 +102,7 @@ class FastSearch {
           continue;
         }
         Push(b_.PathOf(e));
-        Enter(childKey, f.candEnd);
+        Enter(childKey, f.candEnd, &e);
         continue;
       }
       Finish(f);
@@ -126,6 +128,9 @@ class FastSearch {
     std::vector<Frame> frames;
     std::vector<Pair> cand;
     std::vector<Pair> forced;
+    // By depth: what the node's latest listing kept of its kinds of two tiles; a child's first
+    // listing starts from its parent's.
+    std::vector<FastBoard::TwoKindMemo> twoKinds;
     std::vector<EraseSearchResult> paths;
     std::vector<uint64_t> keys;
     std::vector<uint64_t> packed;
@@ -213,9 +218,22 @@ class FastSearch {
     return true;
   }
 
-  // A node past its count and memo test: lists the candidates, runs the terminal test and the
-  // forced erasures, and leaves the frame on top with the candidates still to try.
-  void Enter(uint64_t key, uint32_t candBegin) {
+  // A node past its count and memo test, reached by erasing `from` (none at the root): lists
+  // the candidates, runs the terminal test and the forced erasures, and leaves the frame on
+  // top with the candidates still to try.
+  void Enter(uint64_t key, uint32_t candBegin, const Pair* from) {
+    const size_t depth = s_->frames.size();
+    FastBoard::TwoKindMemo& memo = s_->twoKinds[depth];
+    const FastBoard::TwoKindMemo* before = &memo;
+    uint64_t changedRows = 0;
+    uint64_t changedColumns = 0;
+    if (from) {
+      before = &s_->twoKinds[depth - 1];
+      changedRows = (uint64_t{1} << from->a.y) | (uint64_t{1} << from->b.y);
+      changedColumns = (uint64_t{1} << from->a.x) | (uint64_t{1} << from->b.x);
+    } else {
+      memo.kinds = 0;
+    }
     Frame& f = s_->frames.emplace_back();
     f.key = key;
     f.candBegin = candBegin;
@@ -230,7 +248,9 @@ class FastSearch {
       // A pair whose kind has only its two tiles left is erased without branching. Erasing
       // one such pair leaves every other kind's count as it was, so they are found at once.
       int32_t forced = 0;
-      const int32_t listed = b_.ListForNode(cand, s_->forced.data(), forced);
+      const int32_t listed = b_.ListForNode(cand, s_->forced.data(), forced, *before, memo,
+                                            changedRows, changedColumns);
+      before = &memo;
       if (listed >= 0) {
         count = static_cast<uint32_t>(listed);
         if (Terminal({cand, count})) {
@@ -244,7 +264,12 @@ class FastSearch {
           break;
       }
       PathsOf({s_->forced.data(), static_cast<size_t>(forced)});
+      changedRows = 0;
+      changedColumns = 0;
       for (int32_t i = 0; i < forced; ++i) {
+        const Pair& e = s_->forced[i];
+        changedRows |= (uint64_t{1} << e.a.y) | (uint64_t{1} << e.b.y);
+        changedColumns |= (uint64_t{1} << e.a.x) | (uint64_t{1} << e.b.x);
         Push(s_->paths[i]);
         s_->keys.push_back(b_.Key());
       }
