@@ -501,7 +501,7 @@ void FastBoard::EraseMain(const EraseSearchResult& e) {
     if (ListIndex(lists_[kind], p) < 0)
       throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
   }
-  Erase(e);
+  Erase(Pair{e.origin, e.target});
 }
 
 void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
@@ -524,27 +524,27 @@ void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
 }
 
 // Erased pairs are always two listed tiles of one kind in the play area (see the header).
-void FastBoard::Erase(const EraseSearchResult& e) {
-  const int kind = cells_[Index(e.origin)];
-  Clear(e.origin);
-  Clear(e.target);
+void FastBoard::Erase(const Pair& pair) {
+  const int kind = cells_[Index(pair.a)];
+  Clear(pair.a);
+  Clear(pair.b);
   tiles_ -= 2;
   able_ -= 2;
-  RemovePair(lists_[kind], e.origin, e.target);
+  RemovePair(lists_[kind], pair.a, pair.b);
   UpdatePairKind(kind);
-  log_.push_back({static_cast<int8_t>(kind), e});
+  log_.push_back({static_cast<int8_t>(kind), pair});
 }
 
 void FastBoard::Undo() {
   const Record& last = log_.back();
   // In the reverse order of the erase: each fill finds the runs as its clear left them.
-  Fill(last.result.target, last.kind);
-  Fill(last.result.origin, last.kind);
+  Fill(last.pair.b, last.kind);
+  Fill(last.pair.a, last.kind);
   tiles_ += 2;
   able_ += 2;
   KindList& list = lists_[last.kind];
-  list.cells[list.count++] = last.result.origin;
-  list.cells[list.count++] = last.result.target;
+  list.cells[list.count++] = last.pair.a;
+  list.cells[list.count++] = last.pair.b;
   UpdatePairKind(last.kind);
   log_.pop_back();
 }
@@ -556,9 +556,14 @@ void FastBoard::MoveToEnd(const Pair& pair) {
   list.cells[list.count++] = pair.b;
 }
 
-void FastBoard::WriteBack(GameUtil& g) const {
-  for (const Record& r : log_)
-    g.EraseMain(r.result);
+void FastBoard::WriteBack(GameUtil& g, std::span<const EraseSearchResult> paths) const {
+  if (paths.size() != log_.size())
+    throw std::logic_error("fast board: write-back needs one path for each erase in force");
+  for (size_t i = 0; i < log_.size(); ++i) {
+    if (paths[i].origin != log_[i].pair.a || paths[i].target != log_[i].pair.b)
+      throw std::logic_error("fast board: a write-back path is not its erase's");
+    g.EraseMain(paths[i]);
+  }
   for (int k = 1; k <= GameUtil::TypeLength; ++k) {
     auto& list = g.TypeSetEntry(k);
     list.clear();

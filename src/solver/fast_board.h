@@ -6,9 +6,9 @@
 // 64-bit word, which is the memo key.
 //
 // The search lists pairs as bare tile positions (Pairs) and works out a pair's path only when
-// it erases or records it (PathOf). Erase and Undo trust their pair: the mirror is checked
-// against its board when built, and the search only hands back pairs it listed itself on the
-// same position; EraseMain is the checked form for anything else.
+// it records it (PathOf). Erase and Undo trust their pair: the mirror is checked against its
+// board when built, and the search only hands back pairs it listed itself on the same
+// position; EraseMain is the checked form for anything else.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -82,8 +82,8 @@ class FastBoard {
     return filled_ & ~(uint64_t{1} << InteriorBit(pair.a)) & ~(uint64_t{1} << InteriorBit(pair.b));
   }
 
-  // Erases a pair listed on this position, with its path, and records it for Undo.
-  void Erase(const EraseSearchResult& e);
+  // Erases a pair listed on this position and records it for Undo.
+  void Erase(const Pair& pair);
   // Takes back the latest erase; the pair goes to the end of its kind list, origin first.
   void Undo();
   // What an erase of the pair and its undo do to the kind lists, without the erase.
@@ -96,8 +96,11 @@ class FastBoard {
   // Play-area bit of p in Key().
   int InteriorBit(Posi p) const { return (p.y - 1) * (width_ - 2) + (p.x - 1); }
 
-  // Brings the real board to the mirror's position: erases in force, kind list order.
-  void WriteBack(GameUtil& gameUtil) const;
+  // Brings the real board to the mirror's position: the erases in force, with their paths
+  // (one for each, in order), and the kind list order.
+  void WriteBack(GameUtil& gameUtil, std::span<const EraseSearchResult> paths) const;
+  // Erases in force.
+  size_t Erased() const { return log_.size(); }
 
  private:
   // A kind's tiles, in pool_: a list never holds more tiles than it started with.
@@ -107,7 +110,7 @@ class FastBoard {
   };
   struct Record {
     int8_t kind;
-    EraseSearchResult result;
+    Pair pair;
   };
 
   [[noreturn]] static const GameUtil& Unsupported();

@@ -3,7 +3,9 @@
 // The clear search on the board mirror, in both forms, step for step the search of
 // search_core.h (same nodes, counts, sequences, memo and kind-list order) with less work per
 // node:
-// - pairs are listed as bare positions; a path is worked out only for a pair that is erased;
+// - pairs are listed and erased as bare positions; the paths of the erases in force are worked
+//   out only when a sequence is recorded or the search ends (few nodes record one), by taking
+//   the erases since the last such time back and doing them again;
 // - a child's key is the parent's key less the pair's two bits, so the memo is asked before
 //   the erase, and on a hit only the kind-list reordering that the erase and its undo would
 //   leave is done (it is part of the search order);
@@ -48,7 +50,8 @@ class FastSearch {
     s_->frames.clear();
     s_->frames.reserve(depth);
     s_->keys.clear();
-    s_->paths.clear();
+    s_->steps.clear();
+    s_->grouped.clear();
     // Recorded sequences go out packed; the path is packed alongside it when it can be.
     s_->packed.clear();
     packable_ = true;
@@ -63,6 +66,13 @@ class FastSearch {
   FastSearch& operator=(const FastSearch&) = delete;
 
   void Run() {
+    Search();
+    // The stack form can stop with erases in force: the path is handed back whole.
+    CompletePath();
+  }
+
+ private:
+  void Search() {
     const uint64_t key = b_.Key();
     if (!Count())
       return;
@@ -76,7 +86,7 @@ class FastSearch {
       if (f.next < f.candEnd) {
         const Pair e = s_->cand[f.next++];
         if (b_.Tiles() == 2) {
-          Push(b_.PathOf(e));
+          Push(e, false);
           RecordClear();
           Pop();
           continue;
@@ -92,7 +102,7 @@ class FastSearch {
             b_.MoveToEnd(e);
             continue;
           } else {
-            Push(b_.PathOf(e));
+            Push(e, false);
             return;
           }
         }
@@ -101,7 +111,7 @@ class FastSearch {
           b_.MoveToEnd(e);
           continue;
         }
-        Push(b_.PathOf(e));
+        Push(e, false);
         Enter(childKey, f.candEnd, &e);
         continue;
       }
@@ -113,7 +123,6 @@ class FastSearch {
     }
   }
 
- private:
   struct Frame {
     uint64_t key;
     int64_t clearBefore;
@@ -131,8 +140,11 @@ class FastSearch {
     // By depth: what the node's latest listing kept of its kinds of two tiles; a child's first
     // listing starts from its parent's.
     std::vector<FastBoard::TwoKindMemo> twoKinds;
-    std::vector<EraseSearchResult> paths;
     std::vector<uint64_t> keys;
+    // The erases in force, and for each whether it was listed on the same position as the
+    // one before it (the forced erases of one listing, a disjoint finish).
+    std::vector<Pair> steps;
+    std::vector<uint8_t> grouped;
     std::vector<uint64_t> packed;
     bool inUse = false;
   };
@@ -163,19 +175,56 @@ class FastSearch {
     return StopRule{}(r_);
   }
 
-  void Push(const EraseSearchResult& e) {
-    p_.push_back(e);
-    if (packable_)
-      s_->packed.push_back(EraseSequenceList::Pack(e));
+  void Push(const Pair& e, bool withPrevious) {
     b_.Erase(e);
+    s_->steps.push_back(e);
+    s_->grouped.push_back(withPrevious);
   }
   void Pop() {
     b_.Undo();
+    s_->steps.pop_back();
+    s_->grouped.pop_back();
+    if (pathed_ > s_->steps.size())
+      DropPath();
+  }
+  void DropPath() {
+    --pathed_;
     p_.pop_back();
     if (packable_)
       s_->packed.pop_back();
   }
+  // Brings p_ (and the packed copy) up to the erases in force. A run of erases listed on one
+  // position gets its paths on that position, before the first of them opens shorter ones.
+  void CompletePath() {
+    const size_t n = s_->steps.size();
+    if (pathed_ == n)
+      return;
+    size_t from = pathed_;
+    while (from > 0 && s_->grouped[from])
+      --from;
+    // Undo and erase again leave the kind lists as they were.
+    for (size_t i = n; i-- > from;)
+      b_.Undo();
+    while (pathed_ > from)
+      DropPath();
+    for (size_t i = from; i < n;) {
+      size_t end = i + 1;
+      while (end < n && s_->grouped[end])
+        ++end;
+      for (size_t j = i; j < end; ++j) {
+        const EraseSearchResult e = b_.PathOf(s_->steps[j]);
+        p_.push_back(e);
+        if (packable_)
+          s_->packed.push_back(EraseSequenceList::Pack(e));
+      }
+      for (size_t j = i; j < end; ++j)
+        b_.Erase(s_->steps[j]);
+      i = end;
+    }
+    pathed_ = n;
+  }
   void Record(EraseSequenceList& list) {
+    CompletePath();
     if (packable_)
       list.PushPacked(s_->packed);
     else
@@ -190,14 +239,6 @@ class FastSearch {
     r_.clearStatus.nonClearCount = ClearStatus::SaturatingAdd(r_.clearStatus.nonClearCount, 1);
   }
 
-  // The paths of pairs that are erased one after another: all worked out on the position
-  // they were listed on, before the first erase opens shorter ones.
-  void PathsOf(std::span<const Pair> pairs) {
-    s_->paths.clear();
-    for (const Pair& e : pairs)
-      s_->paths.push_back(b_.PathOf(e));
-  }
-
   // True when the position is closed: a dead end, or a disjoint finish (counted here).
   bool Terminal(std::span<const Pair> cand) {
     const int32_t cover = b_.CoverSize(cand);
@@ -207,9 +248,8 @@ class FastSearch {
     }
     if (cover < b_.Able())
       return false;
-    PathsOf(cand);
     for (size_t i = 0; i < cand.size(); ++i) {
-      Push(s_->paths[i]);
+      Push(cand[i], i > 0);
       m_.AddIfAbsent(b_.Key(), ClearStatus(1, 0));
     }
     RecordClear();
@@ -263,14 +303,13 @@ class FastSearch {
         if (forced == 0)
           break;
       }
-      PathsOf({s_->forced.data(), static_cast<size_t>(forced)});
       changedRows = 0;
       changedColumns = 0;
       for (int32_t i = 0; i < forced; ++i) {
         const Pair& e = s_->forced[i];
         changedRows |= (uint64_t{1} << e.a.y) | (uint64_t{1} << e.b.y);
         changedColumns |= (uint64_t{1} << e.a.x) | (uint64_t{1} << e.b.x);
-        Push(s_->paths[i]);
+        Push(e, i > 0);
         s_->keys.push_back(b_.Key());
       }
       f.forced += static_cast<uint32_t>(forced);
@@ -301,6 +340,7 @@ class FastSearch {
   Scratch* s_;
   uint32_t maxPairs_ = 0;
   bool packable_ = true;
+  size_t pathed_ = 0;  // erases in force whose paths are in p_
 };
 
 }  // namespace pairpath::detail
