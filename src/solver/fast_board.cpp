@@ -253,8 +253,8 @@ int32_t FastBoard::Pairs(Pair* out) const {
 }
 
 int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
-                               const TwoKindMemo& before, TwoKindMemo& after,
-                               uint64_t changedRows, uint64_t changedColumns) const {
+                               const TwoKindMemo& before, TwoKindMemo& after, uint64_t changedRows,
+                               uint64_t changedColumns) const {
   // Kinds of two tiles first: they give the forced pairs.
   int32_t nf = 0;
   uint64_t joined = 0;  // kinds of two tiles whose pair joins

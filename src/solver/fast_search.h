@@ -3,9 +3,9 @@
 // The clear search on the board mirror, in both forms, step for step the search of
 // search_core.h (same nodes, counts, sequences, memo and kind-list order) with less work per
 // node:
-// - pairs are listed and erased as bare positions; the paths of the erases in force are worked
-//   out only when a sequence is recorded or the search ends (few nodes record one), by taking
-//   the erases since the last such time back and doing them again;
+// - pairs are listed and erased as bare positions; where few nodes record a sequence, the
+//   paths of the erases in force are worked out only when one is recorded or the search ends,
+//   by taking the erases since the last such time back and doing them again;
 // - a child's key is the parent's key less the pair's two bits, so the memo is asked before
 //   the erase, and on a hit only the kind-list reordering that the erase and its undo would
 //   leave is done (it is part of the search order);
@@ -86,6 +86,7 @@ class FastSearch {
       if (f.next < f.candEnd) {
         const Pair e = s_->cand[f.next++];
         if (b_.Tiles() == 2) {
+          PathsAhead({&e, 1});
           Push(e, false);
           RecordClear();
           Pop();
@@ -102,6 +103,7 @@ class FastSearch {
             b_.MoveToEnd(e);
             continue;
           } else {
+            PathsAhead({&e, 1});
             Push(e, false);
             return;
           }
@@ -111,6 +113,7 @@ class FastSearch {
           b_.MoveToEnd(e);
           continue;
         }
+        PathsAhead({&e, 1});
         Push(e, false);
         Enter(childKey, f.candEnd, &e);
         continue;
@@ -175,6 +178,23 @@ class FastSearch {
     return StopRule{}(r_);
   }
 
+  // Where sequences are recorded often (small boards), taking erases back and doing them
+  // again costs more than working out every path as it is erased; so while a search records
+  // one sequence or more per kPushesPerRecord erases (and at its start), pairs about to be
+  // erased get their paths now, on the position they were listed on.
+  void PathsAhead(std::span<const Pair> pairs) {
+    pushes_ += pairs.size();
+    if (!eager_ || pathed_ != s_->steps.size())
+      return;
+    for (const Pair& e : pairs)
+      AddPath(b_.PathOf(e));
+  }
+  void AddPath(const EraseSearchResult& e) {
+    ++pathed_;
+    p_.push_back(e);
+    if (packable_)
+      s_->packed.push_back(EraseSequenceList::Pack(e));
+  }
   void Push(const Pair& e, bool withPrevious) {
     b_.Erase(e);
     s_->steps.push_back(e);
@@ -197,6 +217,7 @@ class FastSearch {
   // position gets its paths on that position, before the first of them opens shorter ones.
   void CompletePath() {
     const size_t n = s_->steps.size();
+    eager_ = kPushesPerRecord * records_ > pushes_;
     if (pathed_ == n)
       return;
     size_t from = pathed_;
@@ -211,19 +232,15 @@ class FastSearch {
       size_t end = i + 1;
       while (end < n && s_->grouped[end])
         ++end;
-      for (size_t j = i; j < end; ++j) {
-        const EraseSearchResult e = b_.PathOf(s_->steps[j]);
-        p_.push_back(e);
-        if (packable_)
-          s_->packed.push_back(EraseSequenceList::Pack(e));
-      }
+      for (size_t j = i; j < end; ++j)
+        AddPath(b_.PathOf(s_->steps[j]));
       for (size_t j = i; j < end; ++j)
         b_.Erase(s_->steps[j]);
       i = end;
     }
-    pathed_ = n;
   }
   void Record(EraseSequenceList& list) {
+    ++records_;
     CompletePath();
     if (packable_)
       list.PushPacked(s_->packed);
@@ -248,6 +265,7 @@ class FastSearch {
     }
     if (cover < b_.Able())
       return false;
+    PathsAhead(cand);
     for (size_t i = 0; i < cand.size(); ++i) {
       Push(cand[i], i > 0);
       m_.AddIfAbsent(b_.Key(), ClearStatus(1, 0));
@@ -303,6 +321,7 @@ class FastSearch {
         if (forced == 0)
           break;
       }
+      PathsAhead({s_->forced.data(), static_cast<size_t>(forced)});
       changedRows = 0;
       changedColumns = 0;
       for (int32_t i = 0; i < forced; ++i) {
@@ -341,6 +360,10 @@ class FastSearch {
   uint32_t maxPairs_ = 0;
   bool packable_ = true;
   size_t pathed_ = 0;  // erases in force whose paths are in p_
+  bool eager_ = true;
+  uint64_t pushes_ = 0;
+  uint64_t records_ = 0;
+  static constexpr uint64_t kPushesPerRecord = 15;
 };
 
 }  // namespace pairpath::detail
