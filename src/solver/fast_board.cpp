@@ -148,7 +148,7 @@ inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
   const Runs& r = runs_[RunSlot(p.y, p.x)];
   // Worked out once per tile, not once per pair; bitwise, not short-circuit: which tiles are
   // walled in follows the board, not a pattern.
-  const bool enclosed = (r.row == (uint64_t{1} << p.x)) & (r.column == (uint64_t{1} << p.y));
+  const bool enclosed = ((r.row & (r.row - 1)) == 0) & ((r.column & (r.column - 1)) == 0);
   return {p.y, p.x, r.row, r.column, enclosed};
 }
 
@@ -286,10 +286,17 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
   forcedCount = nf;
   if (nf > 0 && (failed != 0 || blocks_))
     return -1;
-  // Then the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs of
-  // one of these, and with forced pairs that ends the listing.
-  const bool stopShared = nf > 0;
-  if (stopShared && (largerKinds_ >> sharedKind_ & 1)) {
+  if (nf == 0) {
+    // Then the listing is the larger kinds' pairs, in kind order.
+    int32_t n = 0;
+    for (uint64_t kinds = largerKinds_; kinds != 0; kinds &= kinds - 1)
+      ListKind(std::countr_zero(kinds), false, out, n);
+    return n;
+  }
+  // Otherwise the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs
+  // of one of these, and with forced pairs that ends the listing.
+  const bool stopShared = true;
+  if (largerKinds_ >> sharedKind_ & 1) {
     int32_t unused = 0;
     if (ListKind(sharedKind_, true, larger_.data(), unused))
       return -1;
