@@ -54,6 +54,8 @@ class FastSearch {
     s_->grouped.clear();
     // Recorded sequences go out packed; the path is packed alongside it when it can be.
     s_->packed.clear();
+    // A search that keeps no sequences works out paths only for the erases it leaves in force.
+    eager_ = r_.clearRoot.KeepsSequences() || r_.nonClearRoot.KeepsSequences();
     packable_ = true;
     for (const auto& e : p_) {
       packable_ = packable_ && EraseSequenceList::Packable(e);
@@ -240,6 +242,10 @@ class FastSearch {
     }
   }
   void Record(EraseSequenceList& list) {
+    if (!list.KeepsSequences()) {
+      list.PushPacked({});
+      return;
+    }
     ++records_;
     CompletePath();
     if (packable_)
