@@ -54,7 +54,7 @@ MaskTable::MaskTable(const MaskTable& other)
       full_(other.full_),
       large_(other.large_) {
   if (used_ != 0) {
-    slots_ = std::make_unique_for_overwrite<Slot[]>(used_);
+    slots_ = std::unique_ptr<Slot[]>(new Slot[used_]);
     std::memcpy(slots_.get(), other.slots_.get(), used_ * sizeof(Slot));
   }
 }
@@ -176,7 +176,7 @@ void MaskTable::Rehash(size_t slots) {
     capacity_ = spare.capacity;
     spare.capacity = 0;
   } else {
-    slots_ = std::make_unique_for_overwrite<Slot[]>(slots);
+    slots_ = std::unique_ptr<Slot[]>(new Slot[slots]);
     capacity_ = slots;
   }
   // Every byte 0xFF: a free key (and counts no entry has).
