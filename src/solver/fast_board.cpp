@@ -1,6 +1,7 @@
 #include "fast_board.h"
 
 #include <fmt/format.h>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -35,15 +36,6 @@ inline uint64_t RunAround(uint64_t word, int i, uint64_t all) {
   const int start = 63 - std::countl_zero((below << 1) | 1);
   // (lowest filled bit above) - 1 is every bit below it, and every bit when there is none.
   return ((above & (0 - above)) - 1) & all & ~((uint64_t{1} << start) - 1);
-}
-
-// The nearest filled bits below and above bit i of an occupancy word of a line of `side`
-// cells: -1 and side when there are none. The added bits spare the bit scans their zero tests.
-inline int FilledBelow(uint64_t word, int i) {
-  return 62 - std::countl_zero(((word & ((uint64_t{1} << i) - 1)) << 1) | 1);
-}
-inline int FilledAbove(uint64_t word, int i, int side) {
-  return std::countr_zero((word & ~((uint64_t{2} << i) - 1)) | uint64_t{1} << side);
 }
 
 }  // namespace
@@ -122,6 +114,9 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
     UpdatePairKind(k);
   }
   runs_.resize(static_cast<size_t>(RunSlot(height_, width_)) + 1);
+  // A clear per listed tile at most before its fill.
+  runChanges_.resize(used);
+  runChangeTop_ = runChanges_.data();
   for (int y = 1; y < height_ - 1; ++y) {
     for (int x = 1; x < width_ - 1; ++x) {
       if (cells_[Index(y, x)] != GameUtil::Empty)
@@ -420,39 +415,73 @@ int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
   return static_cast<int32_t>(2 * cand.size());
 }
 
-// The emptied cell joins the runs on both sides of it, which the nearest filled cells in
-// its row and column now reach. The cell's own runs stay as they were, right again when an
-// undo fills it: nothing changes them while it is empty.
-void FastBoard::Clear(Posi p) {
-  cells_[Index(p)] = GameUtil::Empty;
-  filled_ &= ~(uint64_t{1} << InteriorBit(p));
-  const uint64_t row = rows_[p.y] &= ~(uint64_t{1} << p.x);
-  const int left = FilledBelow(row, p.x);
-  const int right = FilledAbove(row, p.x, width_);
-  const uint64_t rowRun = (uint64_t{1} << right) - (uint64_t{1} << (left + 1));
-  runs_[RunSlot(p.y, left)].row |= rowRun;
-  runs_[RunSlot(p.y, right)].row |= rowRun;
-  const uint64_t column = cols_[p.x] &= ~(uint64_t{1} << p.y);
-  const int up = FilledBelow(column, p.y);
-  const int down = FilledAbove(column, p.y, height_);
-  const uint64_t columnRun = (uint64_t{1} << down) - (uint64_t{1} << (up + 1));
-  runs_[RunSlot(up, p.x)].column |= columnRun;
-  runs_[RunSlot(down, p.x)].column |= columnRun;
+namespace {
+
+// The nearest filled bits below and above the empty bit `bit` of an occupancy word of a line
+// of `side` cells: -1 and side when there are none. The added bits spare the bit scans their
+// zero tests.
+inline int FilledBelow(uint64_t word, uint64_t bit) {
+  return 62 - std::countl_zero(((word & (bit - 1)) << 1) | 1);
+}
+inline int FilledAbove(uint64_t word, uint64_t bit, int side) {
+  return std::countr_zero((word & (0 - bit)) | uint64_t{1} << side);
 }
 
-// Clear taken back: the nearest filled cells' runs end at the cell again.
+}  // namespace
+
+// The emptied cell joins the runs on both sides of it, which the nearest filled cells in
+// its row and column now reach. The cell's own runs stay as they were, right again when an
+// undo fills it: nothing changes them while it is empty. The four words it widens go on
+// runChanges_ for its Fill.
+void FastBoard::Clear(Posi p) {
+  // Offsets as full words: the slot arithmetic needs no widening.
+  const ptrdiff_t y = p.y;
+  const ptrdiff_t x = p.x;
+  const ptrdiff_t width = width_;
+  const ptrdiff_t at = y * width + x;
+  // InteriorBit(p) from the cell's index, without a second multiplication.
+  filled_ &= ~(uint64_t{1} << (at - 2 * y - width + 1));
+  RunChange& change = *runChangeTop_++;
+  const uint64_t xBit = uint64_t{1} << x;
+  const uint64_t row = rows_[y] &= ~xBit;
+  const ptrdiff_t left = FilledBelow(row, xBit);
+  const ptrdiff_t right = FilledAbove(row, xBit, width_);
+  const uint64_t rowRun = (uint64_t{1} << right) - (uint64_t{1} << (left + 1));
+  Runs* const rowSlots = runs_.data() + (at - x + width + 1);  // RunSlot(y, 0)
+  change.left = &rowSlots[left].row;
+  change.right = &rowSlots[right].row;
+  *change.left |= rowRun;
+  *change.right |= rowRun;
+  const uint64_t yBit = uint64_t{1} << y;
+  const uint64_t column = cols_[x] &= ~yBit;
+  const ptrdiff_t up = FilledBelow(column, yBit);
+  const ptrdiff_t down = FilledAbove(column, yBit, height_);
+  const uint64_t columnRun = (uint64_t{1} << down) - (uint64_t{1} << (up + 1));
+  Runs* const columnSlots = runs_.data() + (x + width + 1);  // RunSlot(0, x)
+  change.up = &columnSlots[up * width].column;
+  change.down = &columnSlots[down * width].column;
+  *change.up |= columnRun;
+  *change.down |= columnRun;
+  // Last: a byte store may alias any member, which the compiler would read again after it.
+  cells_[at] = GameUtil::Empty;
+}
+
+// Clear taken back: the nearest filled cells' runs end at the cell again. Fills come in the
+// reverse order of the clears (an undo takes back the latest erase, tile by tile backwards),
+// so the latest change on the stack names those cells' run words.
 void FastBoard::Fill(Posi p, int value) {
-  cells_[Index(p)] = static_cast<int8_t>(value);
-  filled_ |= uint64_t{1} << InteriorBit(p);
-  const uint64_t before = (uint64_t{1} << p.x) - 1;
-  runs_[RunSlot(p.y, FilledBelow(rows_[p.y], p.x))].row &= before;
-  runs_[RunSlot(p.y, FilledAbove(rows_[p.y], p.x, width_))].row &= ~(before | uint64_t{1} << p.x);
-  rows_[p.y] |= uint64_t{1} << p.x;
-  const uint64_t above = (uint64_t{1} << p.y) - 1;
-  runs_[RunSlot(FilledBelow(cols_[p.x], p.y), p.x)].column &= above;
-  runs_[RunSlot(FilledAbove(cols_[p.x], p.y, height_), p.x)].column &=
-      ~(above | uint64_t{1} << p.y);
-  cols_[p.x] |= uint64_t{1} << p.y;
+  const ptrdiff_t at = Index(p);
+  filled_ |= uint64_t{1} << (at - 2 * p.y - width_ + 1);
+  const uint64_t xBit = uint64_t{1} << p.x;
+  const uint64_t yBit = uint64_t{1} << p.y;
+  rows_[p.y] |= xBit;
+  cols_[p.x] |= yBit;
+  const RunChange& change = *--runChangeTop_;
+  *change.left &= xBit - 1;
+  *change.right &= 0 - (xBit << 1);
+  *change.up &= yBit - 1;
+  *change.down &= 0 - (yBit << 1);
+  cells_[at] = static_cast<int8_t>(value);
 }
 
 int FastBoard::ListIndex(const KindList& list, Posi p) {

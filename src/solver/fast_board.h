@@ -126,6 +126,13 @@ class FastBoard {
   // Slot in runs_ of cell (y, x), for y in -1..height and x in -1..width: the neighbours
   // Clear and Fill look for may lie off the grid, and their slots are never read.
   int RunSlot(int y, int x) const { return (y + 1) * width_ + x + 1; }
+  // The run words a Clear widened, for the Fill that cuts them back: the nearest filled
+  // cells' runs along the row (left, right) and the column (up, down).
+  struct RunChange {
+    uint64_t *left, *right, *up, *down;
+  };
+  std::vector<RunChange> runChanges_;  // a stack, latest clear last
+  RunChange* runChangeTop_ = nullptr;  // one past the latest clear's
 
   int height_ = 0;
   int width_ = 0;
