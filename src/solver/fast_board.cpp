@@ -511,8 +511,13 @@ void FastBoard::EraseMain(const EraseSearchResult& e) {
   Erase(e);
 }
 
-void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
-  // A cell as one word, so each list entry is tested with two compares and no branch.
+namespace {
+
+// Moves the tiles of a list but a and b, both in it, up to its first count - 2 places, in
+// their order. Each entry is tested as one word, with two compares and no branch; the last
+// needs no test: either the two are behind it and it is kept, or it is one of them and lands
+// past the kept ones.
+[[gnu::always_inline]] inline void KeepOthers(Posi* cells, int count, Posi a, Posi b) {
   static_assert(sizeof(Posi) == sizeof(uint64_t));
   const auto word = [](Posi p) {
     uint64_t w = 0;
@@ -522,12 +527,25 @@ void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
   const uint64_t wa = word(a);
   const uint64_t wb = word(b);
   int kept = 0;
-  for (int i = 0; i < list.count; ++i) {
-    const uint64_t w = word(list.cells[i]);
-    list.cells[kept] = list.cells[i];
-    kept += w != wa && w != wb;
+  for (int i = 0; i < count - 1; ++i) {
+    const Posi p = cells[i];
+    cells[kept] = p;
+    kept += (word(p) != wa) & (word(p) != wb);
   }
-  list.count = static_cast<uint8_t>(kept);
+  cells[kept] = cells[count - 1];
+}
+
+}  // namespace
+
+// The boards the game makes have kinds of two and four tiles: a kind of two loses both, and
+// four gets a loop of fixed length, unrolled.
+inline void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
+  const int count = list.count;
+  if (count == 4)
+    KeepOthers(list.cells, 4, a, b);
+  else if (count != 2)
+    KeepOthers(list.cells, count, a, b);
+  list.count = static_cast<uint8_t>(count - 2);
 }
 
 // Erased pairs are always two listed tiles of one kind in the play area (see the header).
@@ -558,9 +576,14 @@ void FastBoard::Undo() {
 
 void FastBoard::MoveToEnd(const Pair& pair) {
   KindList& list = lists_[cells_[Index(pair.a)]];
-  RemovePair(list, pair.a, pair.b);
-  list.cells[list.count++] = pair.a;
-  list.cells[list.count++] = pair.b;
+  const int count = list.count;
+  // As in RemovePair; the list keeps its length.
+  if (count == 4)
+    KeepOthers(list.cells, 4, pair.a, pair.b);
+  else if (count != 2)
+    KeepOthers(list.cells, count, pair.a, pair.b);
+  list.cells[count - 2] = pair.a;
+  list.cells[count - 1] = pair.b;
 }
 
 void FastBoard::WriteBack(GameUtil& g) const {

@@ -119,7 +119,7 @@ class FastBoard {
   // stopShared, stops with true at the first pair that shares a tile with an earlier one.
   [[gnu::always_inline]] inline bool ListKind(int kind, bool stopShared, Pair* out,
                                               int32_t& n) const;
-  void RemovePair(KindList& list, Posi a, Posi b);
+  [[gnu::always_inline]] inline void RemovePair(KindList& list, Posi a, Posi b);
   void UpdatePairKind(int kind);
   void Clear(Posi p);
   void Fill(Posi p, int value);
