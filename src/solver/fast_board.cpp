@@ -433,7 +433,7 @@ inline int FilledAbove(uint64_t word, uint64_t bit, int side) {
 // its row and column now reach. The cell's own runs stay as they were, right again when an
 // undo fills it: nothing changes them while it is empty. The four words it widens go on
 // runChanges_ for its Fill.
-void FastBoard::Clear(Posi p) {
+inline void FastBoard::Clear(Posi p) {
   // Offsets as full words: the slot arithmetic needs no widening.
   const ptrdiff_t y = p.y;
   const ptrdiff_t x = p.x;
@@ -469,7 +469,7 @@ void FastBoard::Clear(Posi p) {
 // Clear taken back: the nearest filled cells' runs end at the cell again. Fills come in the
 // reverse order of the clears (an undo takes back the latest erase, tile by tile backwards),
 // so the latest change on the stack names those cells' run words.
-void FastBoard::Fill(Posi p, int value) {
+inline void FastBoard::Fill(Posi p, int value) {
   const ptrdiff_t at = Index(p);
   filled_ |= uint64_t{1} << (at - 2 * p.y - width_ + 1);
   const uint64_t xBit = uint64_t{1} << p.x;

@@ -121,8 +121,8 @@ class FastBoard {
                                               int32_t& n) const;
   [[gnu::always_inline]] inline void RemovePair(KindList& list, Posi a, Posi b);
   void UpdatePairKind(int kind);
-  void Clear(Posi p);
-  void Fill(Posi p, int value);
+  [[gnu::always_inline]] inline void Clear(Posi p);
+  [[gnu::always_inline]] inline void Fill(Posi p, int value);
   // Slot in runs_ of cell (y, x), for y in -1..height and x in -1..width: the neighbours
   // Clear and Fill look for may lie off the grid, and their slots are never read.
   int RunSlot(int y, int x) const { return (y + 1) * width_ + x + 1; }
