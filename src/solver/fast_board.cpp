@@ -117,6 +117,8 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
   // A clear per listed tile at most before its fill.
   runChanges_.resize(used);
   runChangeTop_ = runChanges_.data();
+  for (int y = -1; y <= height_; ++y)
+    runRows_[y + 1] = runs_.data() + RunSlot(y, 0);
   for (int y = 1; y < height_ - 1; ++y) {
     for (int x = 1; x < width_ - 1; ++x) {
       if (cells_[Index(y, x)] != GameUtil::Empty)
@@ -447,7 +449,7 @@ inline void FastBoard::Clear(Posi p) {
   const ptrdiff_t left = FilledBelow(row, xBit);
   const ptrdiff_t right = FilledAbove(row, xBit, width_);
   const uint64_t rowRun = (uint64_t{1} << right) - (uint64_t{1} << (left + 1));
-  Runs* const rowSlots = runs_.data() + (at - x + width + 1);  // RunSlot(y, 0)
+  Runs* const rowSlots = runRows_[y + 1];
   change.left = &rowSlots[left].row;
   change.right = &rowSlots[right].row;
   *change.left |= rowRun;
@@ -457,9 +459,8 @@ inline void FastBoard::Clear(Posi p) {
   const ptrdiff_t up = FilledBelow(column, yBit);
   const ptrdiff_t down = FilledAbove(column, yBit, height_);
   const uint64_t columnRun = (uint64_t{1} << down) - (uint64_t{1} << (up + 1));
-  Runs* const columnSlots = runs_.data() + (x + width + 1);  // RunSlot(0, x)
-  change.up = &columnSlots[up * width].column;
-  change.down = &columnSlots[down * width].column;
+  change.up = &runRows_[up + 1][x].column;
+  change.down = &runRows_[down + 1][x].column;
   *change.up |= columnRun;
   *change.down |= columnRun;
   // Last: a byte store may alias any member, which the compiler would read again after it.

@@ -133,6 +133,10 @@ class FastBoard {
   };
   std::vector<RunChange> runChanges_;  // a stack, latest clear last
   RunChange* runChangeTop_ = nullptr;  // one past the latest clear's
+  // By y + 1, for y in -1..height: runs_ from RunSlot(y, 0) on, so that [x] is cell (y, x)
+  // without a multiplication.
+  struct Runs;
+  std::array<Runs*, kMaxSide + 2> runRows_{};
 
   int height_ = 0;
   int width_ = 0;
