@@ -419,22 +419,24 @@ int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
 
 namespace {
 
-// The nearest filled bits below and above the empty bit `bit` of an occupancy word of a line
-// of `side` cells: -1 and side when there are none. The added bits spare the bit scans their
-// zero tests.
-inline int FilledBelow(uint64_t word, uint64_t bit) {
-  return 62 - std::countl_zero(((word & (bit - 1)) << 1) | 1);
+// The lowest and highest set bits of a run, which is never empty (it holds its tile's bit)
+// and lies below bit 63 (sides are at most 32): the added bits spare the scans their zero
+// tests.
+inline ptrdiff_t LowestBit(uint64_t run) {
+  return std::countr_zero(run | uint64_t{1} << 63);
 }
-inline int FilledAbove(uint64_t word, uint64_t bit, int side) {
-  return std::countr_zero((word & (0 - bit)) | uint64_t{1} << side);
+inline ptrdiff_t HighestBit(uint64_t run) {
+  return 63 - std::countl_zero(run | 1);
 }
 
 }  // namespace
 
-// The emptied cell joins the runs on both sides of it, which the nearest filled cells in
-// its row and column now reach. The cell's own runs stay as they were, right again when an
-// undo fills it: nothing changes them while it is empty. The four words it widens go on
-// runChanges_ for its Fill.
+// The emptied cell joins the runs on both sides of it, which the nearest filled cells in its
+// row and column now reach. Those runs are the cell's own, which are up to date while it is
+// filled: they end next to the nearest filled cells (or at the grid's side), and joined to the
+// neighbours' runs they make the new ones. The cell's own runs stay as they were, right again
+// when an undo fills it: nothing changes them while it is empty. The four words it widens go
+// on runChanges_ for its Fill.
 inline void FastBoard::Clear(Posi p) {
   // Offsets as full words: the slot arithmetic needs no widening.
   const ptrdiff_t y = p.y;
@@ -443,26 +445,20 @@ inline void FastBoard::Clear(Posi p) {
   const ptrdiff_t at = y * width + x;
   // InteriorBit(p) from the cell's index, without a second multiplication.
   filled_ &= ~(uint64_t{1} << (at - 2 * y - width + 1));
-  RunChange& change = *runChangeTop_++;
-  const uint64_t xBit = uint64_t{1} << x;
-  const uint64_t row = rows_[y] &= ~xBit;
-  const ptrdiff_t left = FilledBelow(row, xBit);
-  const ptrdiff_t right = FilledAbove(row, xBit, width_);
-  const uint64_t rowRun = (uint64_t{1} << right) - (uint64_t{1} << (left + 1));
+  rows_[y] &= ~(uint64_t{1} << x);
+  cols_[x] &= ~(uint64_t{1} << y);
   Runs* const rowSlots = runRows_[y + 1];
-  change.left = &rowSlots[left].row;
-  change.right = &rowSlots[right].row;
-  *change.left |= rowRun;
-  *change.right |= rowRun;
-  const uint64_t yBit = uint64_t{1} << y;
-  const uint64_t column = cols_[x] &= ~yBit;
-  const ptrdiff_t up = FilledBelow(column, yBit);
-  const ptrdiff_t down = FilledAbove(column, yBit, height_);
-  const uint64_t columnRun = (uint64_t{1} << down) - (uint64_t{1} << (up + 1));
-  change.up = &runRows_[up + 1][x].column;
-  change.down = &runRows_[down + 1][x].column;
-  *change.up |= columnRun;
-  *change.down |= columnRun;
+  const Runs own = rowSlots[x];
+  const auto inColumn = [&](ptrdiff_t row) { return &runRows_[row + 1][x].column; };
+  RunChange& change = *runChangeTop_++;
+  change.left = &rowSlots[LowestBit(own.row) - 1].row;
+  change.right = &rowSlots[HighestBit(own.row) + 1].row;
+  change.up = inColumn(LowestBit(own.column) - 1);
+  change.down = inColumn(HighestBit(own.column) + 1);
+  *change.left |= own.row;
+  *change.right |= own.row;
+  *change.up |= own.column;
+  *change.down |= own.column;
   // Last: a byte store may alias any member, which the compiler would read again after it.
   cells_[at] = GameUtil::Empty;
 }
