@@ -444,13 +444,20 @@ inline void FastBoard::Clear(Posi p) {
   const ptrdiff_t width = width_;
   const ptrdiff_t at = y * width + x;
   // InteriorBit(p) from the cell's index, without a second multiplication.
-  filled_ &= ~(uint64_t{1} << (at - 2 * y - width + 1));
-  rows_[y] &= ~(uint64_t{1} << x);
-  cols_[x] &= ~(uint64_t{1} << y);
+  const uint64_t keyBit = uint64_t{1} << (at - 2 * y - width + 1);
+  const uint64_t xBit = uint64_t{1} << x;
+  const uint64_t yBit = uint64_t{1} << y;
+  filled_ &= ~keyBit;
+  rows_[y] &= ~xBit;
+  cols_[x] &= ~yBit;
   Runs* const rowSlots = runRows_[y + 1];
   const Runs own = rowSlots[x];
   const auto inColumn = [&](ptrdiff_t row) { return &runRows_[row + 1][x].column; };
   RunChange& change = *runChangeTop_++;
+  change.at = at;
+  change.keyBit = keyBit;
+  change.xBit = xBit;
+  change.yBit = yBit;
   change.left = &rowSlots[LowestBit(own.row) - 1].row;
   change.right = &rowSlots[HighestBit(own.row) + 1].row;
   change.up = inColumn(LowestBit(own.column) - 1);
@@ -465,20 +472,19 @@ inline void FastBoard::Clear(Posi p) {
 
 // Clear taken back: the nearest filled cells' runs end at the cell again. Fills come in the
 // reverse order of the clears (an undo takes back the latest erase, tile by tile backwards),
-// so the latest change on the stack names those cells' run words.
+// so the latest change on the stack is this cell's clear.
 inline void FastBoard::Fill(Posi p, int value) {
-  const ptrdiff_t at = Index(p);
-  filled_ |= uint64_t{1} << (at - 2 * p.y - width_ + 1);
-  const uint64_t xBit = uint64_t{1} << p.x;
-  const uint64_t yBit = uint64_t{1} << p.y;
+  const RunChange& change = *--runChangeTop_;
+  const uint64_t xBit = change.xBit;
+  const uint64_t yBit = change.yBit;
+  filled_ |= change.keyBit;
   rows_[p.y] |= xBit;
   cols_[p.x] |= yBit;
-  const RunChange& change = *--runChangeTop_;
   *change.left &= xBit - 1;
   *change.right &= 0 - (xBit << 1);
   *change.up &= yBit - 1;
   *change.down &= 0 - (yBit << 1);
-  cells_[at] = static_cast<int8_t>(value);
+  cells_[change.at] = static_cast<int8_t>(value);
 }
 
 int FastBoard::ListIndex(const KindList& list, Posi p) {

@@ -11,6 +11,7 @@
 // same position; EraseMain is the checked form for anything else.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -126,10 +127,13 @@ class FastBoard {
   // Slot in runs_ of cell (y, x), for y in -1..height and x in -1..width: the neighbours
   // Clear and Fill look for may lie off the grid, and their slots are never read.
   int RunSlot(int y, int x) const { return (y + 1) * width_ + x + 1; }
-  // The run words a Clear widened, for the Fill that cuts them back: the nearest filled
-  // cells' runs along the row (left, right) and the column (up, down).
+  // What a Fill needs to take its Clear back: the run words the clear widened, those of the
+  // nearest filled cells along the row (left, right) and the column (up, down), and the
+  // cell's index and bits, worked out once.
   struct RunChange {
     uint64_t *left, *right, *up, *down;
+    ptrdiff_t at;                 // in cells_
+    uint64_t keyBit, xBit, yBit;  // in filled_, rows_[y], cols_[x]
   };
   std::vector<RunChange> runChanges_;  // a stack, latest clear last
   RunChange* runChangeTop_ = nullptr;  // one past the latest clear's
