@@ -93,7 +93,7 @@ void Run(GameUtil& gameUtil, std::vector<EraseSearchResult>& nowRoot, HashDictio
       RunFast<PlainStopRule>(mirror, masks, nowRoot, result, form);
     else
       RunFast<HolderStopRule>(mirror, masks, nowRoot, result, form);
-    mirror.WriteBack(gameUtil);
+    mirror.WriteBack(gameUtil, std::span(nowRoot).last(mirror.Erased()));
     return;
   }
   MemoAccess::ToText(memo);

@@ -61,6 +61,8 @@ EraseSequenceList::Sequence EraseSequenceList::operator[](size_t index) const {
   if (index >= size()) {
     throw std::out_of_range(fmt::format("erase sequence {} of a list of {}", index, size()));
   }
+  if (index >= offsets_.size() - 1)
+    throw std::logic_error(fmt::format("erase sequence {} was counted, not kept", index));
   Sequence out;
   out.reserve(offsets_[index + 1] - offsets_[index]);
   for (size_t i = offsets_[index]; i < offsets_[index + 1]; ++i) {
@@ -74,10 +76,16 @@ size_t EraseSequenceList::LengthOf(size_t index) const {
   if (index >= size()) {
     throw std::out_of_range(fmt::format("erase sequence {} of a list of {}", index, size()));
   }
+  if (index >= offsets_.size() - 1)
+    throw std::logic_error(fmt::format("erase sequence {} was counted, not kept", index));
   return offsets_[index + 1] - offsets_[index];
 }
 
 void EraseSequenceList::push_back(std::span<const EraseSearchResult> sequence) {
+  if (countOnly_) {
+    ++counted_;
+    return;
+  }
   for (const auto& e : sequence) {
     if (Packable(e)) {
       words_.push_back(Pack(e));
@@ -90,6 +98,10 @@ void EraseSequenceList::push_back(std::span<const EraseSearchResult> sequence) {
 }
 
 void EraseSequenceList::PushPacked(std::span<const uint64_t> words) {
+  if (countOnly_) {
+    ++counted_;
+    return;
+  }
   words_.insert(words_.end(), words.begin(), words.end());
   offsets_.push_back(words_.size());
 }
@@ -98,6 +110,7 @@ void EraseSequenceList::clear() {
   words_.clear();
   offsets_.assign(1, 0);
   raw_.clear();
+  counted_ = 0;
 }
 
 std::vector<EraseSequenceList::Sequence> EraseSequenceList::ToVector() const {
@@ -114,9 +127,9 @@ size_t EraseSequenceList::MemoryBytes() const {
 }
 
 bool operator==(const EraseSequenceList& a, const EraseSequenceList& b) {
-  if (a.size() != b.size())
+  if (a.size() != b.size() || a.counted_ != b.counted_)
     return false;
-  for (size_t i = 0; i < a.size(); ++i) {
+  for (size_t i = 0; i + a.counted_ < a.size(); ++i) {
     if (a[i] != b[i])
       return false;
   }
@@ -124,7 +137,7 @@ bool operator==(const EraseSequenceList& a, const EraseSequenceList& b) {
 }
 
 bool operator==(const EraseSequenceList& a, const std::vector<EraseSequenceList::Sequence>& b) {
-  if (a.size() != b.size())
+  if (a.size() != b.size() || a.counted_ != 0)
     return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i] != b[i])

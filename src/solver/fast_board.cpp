@@ -100,6 +100,7 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
       if (!g.IsLimit(Posi(y, x))) {
         filled_ |= uint64_t{1} << InteriorBit(Posi(y, x));
         ++able_;
+        blocks_ = blocks_ || v == GameUtil::Block;
       }
     }
   }
@@ -144,7 +145,7 @@ inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
   const Runs& r = runs_[RunSlot(p.y, p.x)];
   // Worked out once per tile, not once per pair; bitwise, not short-circuit: which tiles are
   // walled in follows the board, not a pattern.
-  const bool enclosed = (r.row == (uint64_t{1} << p.x)) & (r.column == (uint64_t{1} << p.y));
+  const bool enclosed = ((r.row & (r.row - 1)) == 0) & ((r.column & (r.column - 1)) == 0);
   return {p.y, p.x, r.row, r.column, enclosed};
 }
 
@@ -248,23 +249,51 @@ int32_t FastBoard::Pairs(Pair* out) const {
   return n;
 }
 
-int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const {
+int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
+                               const TwoKindMemo& before, TwoKindMemo& after, uint64_t changedRows,
+                               uint64_t changedColumns) const {
   // Kinds of two tiles first: they give the forced pairs.
   int32_t nf = 0;
   uint64_t joined = 0;  // kinds of two tiles whose pair joins
+  uint64_t failed = 0;  // and those whose pair does not
+  const uint64_t known = before.kinds;
   for (uint64_t kinds = twoKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
+    const uint64_t bit = uint64_t{1} << k;
+    if ((known & bit) && !(before.rows[k] & changedRows) && !(before.columns[k] & changedColumns)) {
+      after.rows[k] = before.rows[k];
+      after.columns[k] = before.columns[k];
+      failed |= bit;
+      continue;
+    }
     const KindList& list = lists_[k];
-    if (CanJoin(SpanOf(list.cells[0]), SpanOf(list.cells[1]), k)) {
+    const Span a = SpanOf(list.cells[0]);
+    const Span b = SpanOf(list.cells[1]);
+    if (CanJoin(a, b, k)) {
       forced[nf++] = {list.cells[0], list.cells[1]};
-      joined |= uint64_t{1} << k;
+      joined |= bit;
+    } else {
+      // The runs' own lines, and the lines across both runs that carry a middle leg.
+      after.rows[k] = (uint64_t{1} << a.y) | (uint64_t{1} << b.y) | (a.column & b.column);
+      after.columns[k] = (uint64_t{1} << a.x) | (uint64_t{1} << b.x) | (a.row & b.row);
+      failed |= bit;
     }
   }
+  after.kinds = failed;
   forcedCount = nf;
-  // Then the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs of
-  // one of these, and with forced pairs that ends the listing.
-  const bool stopShared = nf > 0;
-  if (stopShared && (largerKinds_ >> sharedKind_ & 1)) {
+  if (nf > 0 && (failed != 0 || blocks_))
+    return -1;
+  if (nf == 0) {
+    // Then the listing is the larger kinds' pairs, in kind order.
+    int32_t n = 0;
+    for (uint64_t kinds = largerKinds_; kinds != 0; kinds &= kinds - 1)
+      ListKind(std::countr_zero(kinds), false, out, n);
+    return n;
+  }
+  // Otherwise the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs
+  // of one of these, and with forced pairs that ends the listing.
+  const bool stopShared = true;
+  if (largerKinds_ >> sharedKind_ & 1) {
     int32_t unused = 0;
     if (ListKind(sharedKind_, true, larger_.data(), unused))
       return -1;
@@ -511,7 +540,7 @@ void FastBoard::EraseMain(const EraseSearchResult& e) {
     if (ListIndex(lists_[kind], p) < 0)
       throw std::logic_error(fmt::format("erase: {} is not in its kind's list", p.ToString()));
   }
-  Erase(e);
+  Erase(Pair{e.origin, e.target});
 }
 
 namespace {
@@ -552,27 +581,27 @@ inline void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
 }
 
 // Erased pairs are always two listed tiles of one kind in the play area (see the header).
-void FastBoard::Erase(const EraseSearchResult& e) {
-  const int kind = cells_[Index(e.origin)];
-  Clear(e.origin);
-  Clear(e.target);
+void FastBoard::Erase(const Pair& pair) {
+  const int kind = cells_[Index(pair.a)];
+  Clear(pair.a);
+  Clear(pair.b);
   tiles_ -= 2;
   able_ -= 2;
-  RemovePair(lists_[kind], e.origin, e.target);
+  RemovePair(lists_[kind], pair.a, pair.b);
   UpdatePairKind(kind);
-  log_.push_back({static_cast<int8_t>(kind), e});
+  log_.push_back({static_cast<int8_t>(kind), pair});
 }
 
 void FastBoard::Undo() {
   const Record& last = log_.back();
   // In the reverse order of the erase: each fill finds the runs as its clear left them.
-  Fill(last.result.target, last.kind);
-  Fill(last.result.origin, last.kind);
+  Fill(last.pair.b, last.kind);
+  Fill(last.pair.a, last.kind);
   tiles_ += 2;
   able_ += 2;
   KindList& list = lists_[last.kind];
-  list.cells[list.count++] = last.result.origin;
-  list.cells[list.count++] = last.result.target;
+  list.cells[list.count++] = last.pair.a;
+  list.cells[list.count++] = last.pair.b;
   UpdatePairKind(last.kind);
   log_.pop_back();
 }
@@ -589,9 +618,14 @@ void FastBoard::MoveToEnd(const Pair& pair) {
   list.cells[count - 1] = pair.b;
 }
 
-void FastBoard::WriteBack(GameUtil& g) const {
-  for (const Record& r : log_)
-    g.EraseMain(r.result);
+void FastBoard::WriteBack(GameUtil& g, std::span<const EraseSearchResult> paths) const {
+  if (paths.size() != log_.size())
+    throw std::logic_error("fast board: write-back needs one path for each erase in force");
+  for (size_t i = 0; i < log_.size(); ++i) {
+    if (paths[i].origin != log_[i].pair.a || paths[i].target != log_[i].pair.b)
+      throw std::logic_error("fast board: a write-back path is not its erase's");
+    g.EraseMain(paths[i]);
+  }
   for (int k = 1; k <= GameUtil::TypeLength; ++k) {
     auto& list = g.TypeSetEntry(k);
     list.clear();

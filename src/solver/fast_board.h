@@ -6,9 +6,9 @@
 // 64-bit word, which is the memo key.
 //
 // The search lists pairs as bare tile positions (Pairs) and works out a pair's path only when
-// it erases or records it (PathOf). Erase and Undo trust their pair: the mirror is checked
-// against its board when built, and the search only hands back pairs it listed itself on the
-// same position; EraseMain is the checked form for anything else.
+// it records it (PathOf). Erase and Undo trust their pair: the mirror is checked against its
+// board when built, and the search only hands back pairs it listed itself on the same
+// position; EraseMain is the checked form for anything else.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -55,12 +55,25 @@ class FastBoard {
   // Every pair the connection rule joins now, kinds 1 to 37 in turn and each kind's pairs in
   // list order (SearchErasePosiAll's order); returns how many were written.
   int32_t Pairs(Pair* out) const;
+  // What a listing keeps of the kinds of two tiles whose pair did not join: the rows and the
+  // columns (as bits) holding every cell the connection test read. While no cell in them
+  // changes, the pair still does not join and a later listing need not test it again.
+  struct TwoKindMemo {
+    uint64_t kinds = 0;
+    std::array<uint64_t, GameUtil::TypeLength + 1> rows;
+    std::array<uint64_t, GameUtil::TypeLength + 1> columns;
+  };
   // The listing as a search node uses it: the pairs whose kind has only their two tiles left
-  // (forced) go to forced, their number to forcedCount. When there are some and a tile stands
-  // in two pairs (so the node's terminal test fails), that is all the node needs from the
-  // listing: returns -1 without it. Otherwise writes the whole listing, as Pairs does, and
-  // returns its length.
-  int32_t ListForNode(Pair* out, Pair* forced, int32_t& forcedCount) const;
+  // (forced) go to forced, their number to forcedCount. When there are some and the node's
+  // terminal test is bound to fail (a pair of two tiles that does not join, a block, or a tile
+  // in two pairs: a cell stays uncovered or is covered twice), that is all the node needs
+  // from the listing: returns -1 without it. Otherwise writes the whole listing, as Pairs
+  // does, and returns its length.
+  // before is what a listing kept on the position this one came from by emptying cells in
+  // the rows changedRows and the columns changedColumns (bits); after (which may be before)
+  // gets what this one keeps.
+  int32_t ListForNode(Pair* out, Pair* forced, int32_t& forcedCount, const TwoKindMemo& before,
+                      TwoKindMemo& after, uint64_t changedRows, uint64_t changedColumns) const;
   // The pair with the path the connection rule takes for it on this position.
   EraseSearchResult PathOf(const Pair& pair) const;
   // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
@@ -70,8 +83,8 @@ class FastBoard {
     return filled_ & ~(uint64_t{1} << InteriorBit(pair.a)) & ~(uint64_t{1} << InteriorBit(pair.b));
   }
 
-  // Erases a pair listed on this position, with its path, and records it for Undo.
-  void Erase(const EraseSearchResult& e);
+  // Erases a pair listed on this position and records it for Undo.
+  void Erase(const Pair& pair);
   // Takes back the latest erase; the pair goes to the end of its kind list, origin first.
   void Undo();
   // What an erase of the pair and its undo do to the kind lists, without the erase.
@@ -84,8 +97,11 @@ class FastBoard {
   // Play-area bit of p in Key().
   int InteriorBit(Posi p) const { return (p.y - 1) * (width_ - 2) + (p.x - 1); }
 
-  // Brings the real board to the mirror's position: erases in force, kind list order.
-  void WriteBack(GameUtil& gameUtil) const;
+  // Brings the real board to the mirror's position: the erases in force, with their paths
+  // (one for each, in order), and the kind list order.
+  void WriteBack(GameUtil& gameUtil, std::span<const EraseSearchResult> paths) const;
+  // Erases in force.
+  size_t Erased() const { return log_.size(); }
 
  private:
   // A kind's tiles, in pool_: a list never holds more tiles than it started with.
@@ -95,7 +111,7 @@ class FastBoard {
   };
   struct Record {
     int8_t kind;
-    EraseSearchResult result;
+    Pair pair;
   };
 
   [[noreturn]] static const GameUtil& Unsupported();
@@ -159,6 +175,7 @@ class FastBoard {
   };
   std::vector<Runs> runs_;  // by RunSlot
   int32_t able_ = 0;        // set bits of filled_
+  bool blocks_ = false;     // a block in the play area: never erased, never covered by a pair
   int32_t tiles_ = 0;       // tiles anywhere on the grid, frame included
   size_t emptyListSize_ = 0;
   std::array<KindList, GameUtil::TypeLength + 1> lists_{};

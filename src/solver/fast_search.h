@@ -3,7 +3,9 @@
 // The clear search on the board mirror, in both forms, step for step the search of
 // search_core.h (same nodes, counts, sequences, memo and kind-list order) with less work per
 // node:
-// - pairs are listed as bare positions; a path is worked out only for a pair that is erased;
+// - pairs are listed and erased as bare positions; where few nodes record a sequence, the
+//   paths of the erases in force are worked out only when one is recorded or the search ends,
+//   by taking the erases since the last such time back and doing them again;
 // - a child's key is the parent's key less the pair's two bits, so the memo is asked before
 //   the erase, and on a hit only the kind-list reordering that the erase and its undo would
 //   leave is done (it is part of the search order);
@@ -43,12 +45,17 @@ class FastSearch {
     if (s_->cand.size() < depth * maxPairs_ + maxPairs_)
       s_->cand.resize(depth * maxPairs_ + maxPairs_);
     s_->forced.resize(maxPairs_);
+    if (s_->twoKinds.size() < depth + 1)
+      s_->twoKinds.resize(depth + 1);
     s_->frames.clear();
     s_->frames.reserve(depth);
     s_->keys.clear();
-    s_->paths.clear();
+    s_->steps.clear();
+    s_->grouped.clear();
     // Recorded sequences go out packed; the path is packed alongside it when it can be.
     s_->packed.clear();
+    // A search that keeps no sequences works out paths only for the erases it leaves in force.
+    eager_ = r_.clearRoot.KeepsSequences() || r_.nonClearRoot.KeepsSequences();
     packable_ = true;
     for (const auto& e : p_) {
       packable_ = packable_ && EraseSequenceList::Packable(e);
@@ -61,6 +68,13 @@ class FastSearch {
   FastSearch& operator=(const FastSearch&) = delete;
 
   void Run() {
+    Search();
+    // The stack form can stop with erases in force: the path is handed back whole.
+    CompletePath();
+  }
+
+ private:
+  void Search() {
     const uint64_t key = b_.Key();
     if (!Count())
       return;
@@ -68,13 +82,14 @@ class FastSearch {
       r_.clearStatus.Add(*hit);
       return;
     }
-    Enter(key, 0);
+    Enter(key, 0, nullptr);
     while (true) {
       Frame& f = s_->frames.back();
       if (f.next < f.candEnd) {
         const Pair e = s_->cand[f.next++];
         if (b_.Tiles() == 2) {
-          Push(b_.PathOf(e));
+          PathsAhead({&e, 1});
+          Push(e, false);
           RecordClear();
           Pop();
           continue;
@@ -90,7 +105,8 @@ class FastSearch {
             b_.MoveToEnd(e);
             continue;
           } else {
-            Push(b_.PathOf(e));
+            PathsAhead({&e, 1});
+            Push(e, false);
             return;
           }
         }
@@ -99,8 +115,9 @@ class FastSearch {
           b_.MoveToEnd(e);
           continue;
         }
-        Push(b_.PathOf(e));
-        Enter(childKey, f.candEnd);
+        PathsAhead({&e, 1});
+        Push(e, false);
+        Enter(childKey, f.candEnd, &e);
         continue;
       }
       Finish(f);
@@ -111,7 +128,6 @@ class FastSearch {
     }
   }
 
- private:
   struct Frame {
     uint64_t key;
     int64_t clearBefore;
@@ -126,8 +142,14 @@ class FastSearch {
     std::vector<Frame> frames;
     std::vector<Pair> cand;
     std::vector<Pair> forced;
-    std::vector<EraseSearchResult> paths;
+    // By depth: what the node's latest listing kept of its kinds of two tiles; a child's first
+    // listing starts from its parent's.
+    std::vector<FastBoard::TwoKindMemo> twoKinds;
     std::vector<uint64_t> keys;
+    // The erases in force, and for each whether it was listed on the same position as the
+    // one before it (the forced erases of one listing, a disjoint finish).
+    std::vector<Pair> steps;
+    std::vector<uint8_t> grouped;
     std::vector<uint64_t> packed;
     bool inUse = false;
   };
@@ -158,19 +180,74 @@ class FastSearch {
     return StopRule{}(r_);
   }
 
-  void Push(const EraseSearchResult& e) {
+  // Where sequences are recorded often (small boards), taking erases back and doing them
+  // again costs more than working out every path as it is erased; so while a search records
+  // one sequence or more per kPushesPerRecord erases (and at its start), pairs about to be
+  // erased get their paths now, on the position they were listed on.
+  void PathsAhead(std::span<const Pair> pairs) {
+    pushes_ += pairs.size();
+    if (!eager_ || pathed_ != s_->steps.size())
+      return;
+    for (const Pair& e : pairs)
+      AddPath(b_.PathOf(e));
+  }
+  void AddPath(const EraseSearchResult& e) {
+    ++pathed_;
     p_.push_back(e);
     if (packable_)
       s_->packed.push_back(EraseSequenceList::Pack(e));
+  }
+  void Push(const Pair& e, bool withPrevious) {
     b_.Erase(e);
+    s_->steps.push_back(e);
+    s_->grouped.push_back(withPrevious);
   }
   void Pop() {
     b_.Undo();
+    s_->steps.pop_back();
+    s_->grouped.pop_back();
+    if (pathed_ > s_->steps.size())
+      DropPath();
+  }
+  void DropPath() {
+    --pathed_;
     p_.pop_back();
     if (packable_)
       s_->packed.pop_back();
   }
+  // Brings p_ (and the packed copy) up to the erases in force. A run of erases listed on one
+  // position gets its paths on that position, before the first of them opens shorter ones.
+  void CompletePath() {
+    const size_t n = s_->steps.size();
+    eager_ = kPushesPerRecord * records_ > pushes_;
+    if (pathed_ == n)
+      return;
+    size_t from = pathed_;
+    while (from > 0 && s_->grouped[from])
+      --from;
+    // Undo and erase again leave the kind lists as they were.
+    for (size_t i = n; i-- > from;)
+      b_.Undo();
+    while (pathed_ > from)
+      DropPath();
+    for (size_t i = from; i < n;) {
+      size_t end = i + 1;
+      while (end < n && s_->grouped[end])
+        ++end;
+      for (size_t j = i; j < end; ++j)
+        AddPath(b_.PathOf(s_->steps[j]));
+      for (size_t j = i; j < end; ++j)
+        b_.Erase(s_->steps[j]);
+      i = end;
+    }
+  }
   void Record(EraseSequenceList& list) {
+    if (!list.KeepsSequences()) {
+      list.PushPacked({});
+      return;
+    }
+    ++records_;
+    CompletePath();
     if (packable_)
       list.PushPacked(s_->packed);
     else
@@ -185,14 +262,6 @@ class FastSearch {
     r_.clearStatus.nonClearCount = ClearStatus::SaturatingAdd(r_.clearStatus.nonClearCount, 1);
   }
 
-  // The paths of pairs that are erased one after another: all worked out on the position
-  // they were listed on, before the first erase opens shorter ones.
-  void PathsOf(std::span<const Pair> pairs) {
-    s_->paths.clear();
-    for (const Pair& e : pairs)
-      s_->paths.push_back(b_.PathOf(e));
-  }
-
   // True when the position is closed: a dead end, or a disjoint finish (counted here).
   bool Terminal(std::span<const Pair> cand) {
     const int32_t cover = b_.CoverSize(cand);
@@ -202,9 +271,9 @@ class FastSearch {
     }
     if (cover < b_.Able())
       return false;
-    PathsOf(cand);
+    PathsAhead(cand);
     for (size_t i = 0; i < cand.size(); ++i) {
-      Push(s_->paths[i]);
+      Push(cand[i], i > 0);
       m_.AddIfAbsent(b_.Key(), ClearStatus(1, 0));
     }
     RecordClear();
@@ -213,9 +282,22 @@ class FastSearch {
     return true;
   }
 
-  // A node past its count and memo test: lists the candidates, runs the terminal test and the
-  // forced erasures, and leaves the frame on top with the candidates still to try.
-  void Enter(uint64_t key, uint32_t candBegin) {
+  // A node past its count and memo test, reached by erasing `from` (none at the root): lists
+  // the candidates, runs the terminal test and the forced erasures, and leaves the frame on
+  // top with the candidates still to try.
+  void Enter(uint64_t key, uint32_t candBegin, const Pair* from) {
+    const size_t depth = s_->frames.size();
+    FastBoard::TwoKindMemo& memo = s_->twoKinds[depth];
+    const FastBoard::TwoKindMemo* before = &memo;
+    uint64_t changedRows = 0;
+    uint64_t changedColumns = 0;
+    if (from) {
+      before = &s_->twoKinds[depth - 1];
+      changedRows = (uint64_t{1} << from->a.y) | (uint64_t{1} << from->b.y);
+      changedColumns = (uint64_t{1} << from->a.x) | (uint64_t{1} << from->b.x);
+    } else {
+      memo.kinds = 0;
+    }
     Frame& f = s_->frames.emplace_back();
     f.key = key;
     f.candBegin = candBegin;
@@ -230,7 +312,9 @@ class FastSearch {
       // A pair whose kind has only its two tiles left is erased without branching. Erasing
       // one such pair leaves every other kind's count as it was, so they are found at once.
       int32_t forced = 0;
-      const int32_t listed = b_.ListForNode(cand, s_->forced.data(), forced);
+      const int32_t listed = b_.ListForNode(cand, s_->forced.data(), forced, *before, memo,
+                                            changedRows, changedColumns);
+      before = &memo;
       if (listed >= 0) {
         count = static_cast<uint32_t>(listed);
         if (Terminal({cand, count})) {
@@ -243,9 +327,14 @@ class FastSearch {
         if (forced == 0)
           break;
       }
-      PathsOf({s_->forced.data(), static_cast<size_t>(forced)});
+      PathsAhead({s_->forced.data(), static_cast<size_t>(forced)});
+      changedRows = 0;
+      changedColumns = 0;
       for (int32_t i = 0; i < forced; ++i) {
-        Push(s_->paths[i]);
+        const Pair& e = s_->forced[i];
+        changedRows |= (uint64_t{1} << e.a.y) | (uint64_t{1} << e.b.y);
+        changedColumns |= (uint64_t{1} << e.a.x) | (uint64_t{1} << e.b.x);
+        Push(e, i > 0);
         s_->keys.push_back(b_.Key());
       }
       f.forced += static_cast<uint32_t>(forced);
@@ -276,6 +365,11 @@ class FastSearch {
   Scratch* s_;
   uint32_t maxPairs_ = 0;
   bool packable_ = true;
+  size_t pathed_ = 0;  // erases in force whose paths are in p_
+  bool eager_ = true;
+  uint64_t pushes_ = 0;
+  uint64_t records_ = 0;
+  static constexpr uint64_t kPushesPerRecord = 15;
 };
 
 }  // namespace pairpath::detail

@@ -153,6 +153,9 @@ float CreateStageManager::ScoreThatMatters(float bestEvo, int32_t step) const {
 
 float CreateStageManager::Score(const GameUtil& board, float toBeat) const {
   CappedSearchResultRoot holder(settings_.nodeLimit, toBeat, board.GetAbleCount());
+  // The score needs only how many sequences there are.
+  holder.clearRoot.CountOnly();
+  holder.nonClearRoot.CountOnly();
   // The board's lists were just rebuilt, so a copy is the board its stage string would make.
   GameUtil copy(board);
   std::vector<EraseSearchResult> path;

@@ -103,6 +103,32 @@ TEST_P(BothForms, MemoHitsAddCountsButNoSequences) {
   EXPECT_EQ(RunLibrary(board, GetParam()), RunLiteral(board, GetParam()));
 }
 
+// A caller that needs only the numbers of sequences gets the same search: counts, memo, the
+// board and path it is left with (a stopped stack form leaves erases in force).
+TEST_P(BothForms, CountingSequencesOnlyChangesNothingElse) {
+  std::vector<GameUtil> boards{GameUtil(kNodeLimitStage), GameUtil(kClearLimitStage)};
+  for (int seed = 1; seed <= 6; ++seed)
+    boards.push_back(PartErasedBoard(Posi(8, 8), 0, seed, 4 + seed, seed % 3));
+  for (int seed = 1; seed <= 4; ++seed)
+    boards.push_back(PartErasedBoard(Posi(9, 9), 4, seed, 2 + seed, 0));
+  for (const GameUtil& board : boards) {
+    SCOPED_TRACE(board.ToString());
+    Search kept(board);
+    kept.Run(GetParam());
+    Search counted(board);
+    counted.result.clearRoot.CountOnly();
+    counted.result.nonClearRoot.CountOnly();
+    counted.Run(GetParam());
+    EXPECT_EQ(counted.result.clearRoot.size(), kept.result.clearRoot.size());
+    EXPECT_EQ(counted.result.nonClearRoot.size(), kept.result.nonClearRoot.size());
+    EXPECT_EQ(counted.result.clearStatus, kept.result.clearStatus);
+    EXPECT_EQ(counted.result.counter, kept.result.counter);
+    EXPECT_EQ(counted.memo.Entries(), kept.memo.Entries());
+    EXPECT_EQ(counted.board.ToString(), kept.board.ToString());
+    EXPECT_EQ(counted.path, kept.path);
+  }
+}
+
 TEST(ClearSearch, NodeLimitStopsTheFormsDifferently) {
   const GameUtil start(kNodeLimitStage);
 

@@ -39,7 +39,7 @@ TEST(FastBoard, RefusedEraseLeavesTheMirrorUnchanged) {
     EXPECT_EQ(mirror.Able(), 5);
     EXPECT_FALSE(mirror.IsClear());
     GameUtil written = board;
-    mirror.WriteBack(written);
+    mirror.WriteBack(written, {});
     EXPECT_EQ(written.ToString(), board.ToString());
     EXPECT_EQ(written.typeSet(), board.typeSet());
     EXPECT_TRUE(written.log().empty());

@@ -117,5 +117,30 @@ TEST(EraseSequenceList, ReadsBackWhatWasStored) {
   EXPECT_EQ(list, list.ToVector());
 }
 
+TEST(EraseSequenceList, CountingOnlyKeepsTheEarlierSequencesAndTheNumber) {
+  const std::vector<EraseSearchResult> seq{EraseSearchResult(Posi(1, 1), Posi(1, 2), {})};
+  EraseSequenceList list;
+  list.push_back(seq);
+  list.CountOnly();
+  EXPECT_FALSE(list.KeepsSequences());
+  list.push_back(seq);
+  list.PushPacked(std::vector<uint64_t>{EraseSequenceList::Pack(seq[0])});
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], seq);
+  EXPECT_THROW(list[1], std::logic_error);
+  EXPECT_THROW(list.LengthOf(2), std::logic_error);
+  EXPECT_THROW(list[3], std::out_of_range);
+  // A list that counted is not a list that kept the same number.
+  EraseSequenceList kept;
+  for (int i = 0; i < 3; ++i)
+    kept.push_back(seq);
+  EXPECT_FALSE(list == kept);
+  EXPECT_FALSE(list == kept.ToVector());
+  list.clear();
+  EXPECT_TRUE(list.empty());
+  list.push_back(seq);
+  EXPECT_EQ(list.size(), 1u);
+}
+
 }  // namespace
 }  // namespace pairpath

@@ -46,9 +46,10 @@ class EraseSequenceList {
     size_t index_ = 0;
   };
 
-  size_t size() const { return offsets_.size() - 1; }
+  size_t size() const { return offsets_.size() - 1 + counted_; }
   bool empty() const { return size() == 0; }
-  // The index-th sequence; throws std::out_of_range past the end.
+  // The index-th sequence; throws std::out_of_range past the end and std::logic_error for one
+  // that was only counted.
   Sequence operator[](size_t index) const;
   Sequence at(size_t index) const { return (*this)[index]; }
   Sequence front() const { return (*this)[0]; }
@@ -61,6 +62,10 @@ class EraseSequenceList {
   // Appends a sequence already in packed form (see Pack).
   void PushPacked(std::span<const uint64_t> words);
   void clear();
+  // From now on sequences given to the list are counted, not kept (those before stay): for a
+  // search whose caller needs only their number, which spares the search working them out.
+  void CountOnly() { countOnly_ = true; }
+  bool KeepsSequences() const { return !countOnly_; }
 
   std::vector<Sequence> ToVector() const;
   // Bytes held by the stored sequences.
@@ -81,6 +86,8 @@ class EraseSequenceList {
   std::vector<uint64_t> words_;
   std::vector<size_t> offsets_{0};
   std::vector<EraseSearchResult> raw_;
+  bool countOnly_ = false;
+  size_t counted_ = 0;  // sequences counted, after the kept ones
 };
 
 }  // namespace pairpath
