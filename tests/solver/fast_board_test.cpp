@@ -154,11 +154,7 @@ TEST(FastBoard, KindListsFollowAPlainModelThroughErasesUndosAndMoves) {
     SCOPED_TRACE(::testing::Message() << name << " " << board.ToString());
     detail::FastBoard mirror(board);
     auto model = board.typeSet();
-    struct Erased {
-      int kind;
-      Posi a, b;
-    };
-    std::vector<Erased> erased;
+    std::vector<EraseSearchResult> erased;  // with their paths, for the write-back
     const auto drop = [&](int kind, Posi a, Posi b) {
       auto& list = model[kind];
       list.erase(std::remove_if(list.begin(), list.end(), [&](Posi p) { return p == a || p == b; }),
@@ -171,9 +167,9 @@ TEST(FastBoard, KindListsFollowAPlainModelThroughErasesUndosAndMoves) {
       const int action = static_cast<int>(pick() % 3);
       if ((action == 0 || pairs.empty()) && !erased.empty()) {
         mirror.Undo();
-        const Erased& e = erased.back();
-        model[e.kind].push_back(e.a);
-        model[e.kind].push_back(e.b);
+        const EraseSearchResult& e = erased.back();
+        model[board.At(e.origin)].push_back(e.origin);
+        model[board.At(e.origin)].push_back(e.target);
         erased.pop_back();
       } else if (pairs.empty()) {
         break;
@@ -186,13 +182,13 @@ TEST(FastBoard, KindListsFollowAPlainModelThroughErasesUndosAndMoves) {
           model[kind].push_back(pair.a);
           model[kind].push_back(pair.b);
         } else {
-          mirror.Erase(mirror.PathOf(pair));
-          erased.push_back({kind, pair.a, pair.b});
+          erased.push_back(mirror.PathOf(pair));
+          mirror.Erase(pair);
         }
       }
       SCOPED_TRACE(::testing::Message() << "step " << step);
       GameUtil written = board;
-      mirror.WriteBack(written);
+      mirror.WriteBack(written, erased);
       ASSERT_EQ(written.typeSet(), model);
       for (int k = 1; k <= GameUtil::TypeLength; ++k) {
         if (!model[k].empty()) {
