@@ -451,11 +451,13 @@ namespace {
 // The lowest and highest set bits of a run, which is never empty (it holds its tile's bit)
 // and lies below bit 63 (sides are at most 32): the added bits spare the scans their zero
 // tests.
+// Unsigned on the way to a full word, so that the compiler needs no sign extension; 63 ^ is
+// 63 - for counts of 0..63, and the bit scan's own result.
 inline ptrdiff_t LowestBit(uint64_t run) {
-  return std::countr_zero(run | uint64_t{1} << 63);
+  return static_cast<unsigned>(std::countr_zero(run | uint64_t{1} << 63));
 }
 inline ptrdiff_t HighestBit(uint64_t run) {
-  return 63 - std::countl_zero(run | 1);
+  return static_cast<unsigned>(63 ^ std::countl_zero(run | 1));
 }
 
 }  // namespace
