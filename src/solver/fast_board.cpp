@@ -1,6 +1,7 @@
 #include "fast_board.h"
 
 #include <fmt/format.h>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -35,15 +36,6 @@ inline uint64_t RunAround(uint64_t word, int i, uint64_t all) {
   const int start = 63 - std::countl_zero((below << 1) | 1);
   // (lowest filled bit above) - 1 is every bit below it, and every bit when there is none.
   return ((above & (0 - above)) - 1) & all & ~((uint64_t{1} << start) - 1);
-}
-
-// The nearest filled bits below and above bit i of an occupancy word of a line of `side`
-// cells: -1 and side when there are none. The added bits spare the bit scans their zero tests.
-inline int FilledBelow(uint64_t word, int i) {
-  return 62 - std::countl_zero(((word & ((uint64_t{1} << i) - 1)) << 1) | 1);
-}
-inline int FilledAbove(uint64_t word, int i, int side) {
-  return std::countr_zero((word & ~((uint64_t{2} << i) - 1)) | uint64_t{1} << side);
 }
 
 }  // namespace
@@ -123,6 +115,11 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
     UpdatePairKind(k);
   }
   runs_.resize(static_cast<size_t>(RunSlot(height_, width_)) + 1);
+  // A clear per listed tile at most before its fill.
+  runChanges_.resize(used);
+  runChangeTop_ = runChanges_.data();
+  for (int y = -1; y <= height_; ++y)
+    runRows_[y + 1] = runs_.data() + RunSlot(y, 0);
   for (int y = 1; y < height_ - 1; ++y) {
     for (int x = 1; x < width_ - 1; ++x) {
       if (cells_[Index(y, x)] != GameUtil::Empty)
@@ -449,39 +446,76 @@ int32_t FastBoard::CoverSize(std::span<const Pair> cand) const {
   return static_cast<int32_t>(2 * cand.size());
 }
 
-// The emptied cell joins the runs on both sides of it, which the nearest filled cells in
-// its row and column now reach. The cell's own runs stay as they were, right again when an
-// undo fills it: nothing changes them while it is empty.
-void FastBoard::Clear(Posi p) {
-  cells_[Index(p)] = GameUtil::Empty;
-  filled_ &= ~(uint64_t{1} << InteriorBit(p));
-  const uint64_t row = rows_[p.y] &= ~(uint64_t{1} << p.x);
-  const int left = FilledBelow(row, p.x);
-  const int right = FilledAbove(row, p.x, width_);
-  const uint64_t rowRun = (uint64_t{1} << right) - (uint64_t{1} << (left + 1));
-  runs_[RunSlot(p.y, left)].row |= rowRun;
-  runs_[RunSlot(p.y, right)].row |= rowRun;
-  const uint64_t column = cols_[p.x] &= ~(uint64_t{1} << p.y);
-  const int up = FilledBelow(column, p.y);
-  const int down = FilledAbove(column, p.y, height_);
-  const uint64_t columnRun = (uint64_t{1} << down) - (uint64_t{1} << (up + 1));
-  runs_[RunSlot(up, p.x)].column |= columnRun;
-  runs_[RunSlot(down, p.x)].column |= columnRun;
+namespace {
+
+// The lowest and highest set bits of a run, which is never empty (it holds its tile's bit)
+// and lies below bit 63 (sides are at most 32): the added bits spare the scans their zero
+// tests.
+// Unsigned on the way to a full word, so that the compiler needs no sign extension; 63 ^ is
+// 63 - for counts of 0..63, and the bit scan's own result.
+inline ptrdiff_t LowestBit(uint64_t run) {
+  return static_cast<unsigned>(std::countr_zero(run | uint64_t{1} << 63));
+}
+inline ptrdiff_t HighestBit(uint64_t run) {
+  return static_cast<unsigned>(63 ^ std::countl_zero(run | 1));
 }
 
-// Clear taken back: the nearest filled cells' runs end at the cell again.
-void FastBoard::Fill(Posi p, int value) {
-  cells_[Index(p)] = static_cast<int8_t>(value);
-  filled_ |= uint64_t{1} << InteriorBit(p);
-  const uint64_t before = (uint64_t{1} << p.x) - 1;
-  runs_[RunSlot(p.y, FilledBelow(rows_[p.y], p.x))].row &= before;
-  runs_[RunSlot(p.y, FilledAbove(rows_[p.y], p.x, width_))].row &= ~(before | uint64_t{1} << p.x);
-  rows_[p.y] |= uint64_t{1} << p.x;
-  const uint64_t above = (uint64_t{1} << p.y) - 1;
-  runs_[RunSlot(FilledBelow(cols_[p.x], p.y), p.x)].column &= above;
-  runs_[RunSlot(FilledAbove(cols_[p.x], p.y, height_), p.x)].column &=
-      ~(above | uint64_t{1} << p.y);
-  cols_[p.x] |= uint64_t{1} << p.y;
+}  // namespace
+
+// The emptied cell joins the runs on both sides of it, which the nearest filled cells in its
+// row and column now reach. Those runs are the cell's own, which are up to date while it is
+// filled: they end next to the nearest filled cells (or at the grid's side), and joined to the
+// neighbours' runs they make the new ones. The cell's own runs stay as they were, right again
+// when an undo fills it: nothing changes them while it is empty. The four words it widens go
+// on runChanges_ for its Fill.
+inline void FastBoard::Clear(Posi p) {
+  // Offsets as full words: the slot arithmetic needs no widening.
+  const ptrdiff_t y = p.y;
+  const ptrdiff_t x = p.x;
+  const ptrdiff_t width = width_;
+  const ptrdiff_t at = y * width + x;
+  // InteriorBit(p) from the cell's index, without a second multiplication.
+  const uint64_t keyBit = uint64_t{1} << (at - 2 * y - width + 1);
+  const uint64_t xBit = uint64_t{1} << x;
+  const uint64_t yBit = uint64_t{1} << y;
+  filled_ &= ~keyBit;
+  rows_[y] &= ~xBit;
+  cols_[x] &= ~yBit;
+  Runs* const rowSlots = runRows_[y + 1];
+  const Runs own = rowSlots[x];
+  const auto inColumn = [&](ptrdiff_t row) { return &runRows_[row + 1][x].column; };
+  RunChange& change = *runChangeTop_++;
+  change.at = at;
+  change.keyBit = keyBit;
+  change.xBit = xBit;
+  change.yBit = yBit;
+  change.left = &rowSlots[LowestBit(own.row) - 1].row;
+  change.right = &rowSlots[HighestBit(own.row) + 1].row;
+  change.up = inColumn(LowestBit(own.column) - 1);
+  change.down = inColumn(HighestBit(own.column) + 1);
+  *change.left |= own.row;
+  *change.right |= own.row;
+  *change.up |= own.column;
+  *change.down |= own.column;
+  // Last: a byte store may alias any member, which the compiler would read again after it.
+  cells_[at] = GameUtil::Empty;
+}
+
+// Clear taken back: the nearest filled cells' runs end at the cell again. Fills come in the
+// reverse order of the clears (an undo takes back the latest erase, tile by tile backwards),
+// so the latest change on the stack is this cell's clear.
+inline void FastBoard::Fill(Posi p, int value) {
+  const RunChange& change = *--runChangeTop_;
+  const uint64_t xBit = change.xBit;
+  const uint64_t yBit = change.yBit;
+  filled_ |= change.keyBit;
+  rows_[p.y] |= xBit;
+  cols_[p.x] |= yBit;
+  *change.left &= xBit - 1;
+  *change.right &= 0 - (xBit << 1);
+  *change.up &= yBit - 1;
+  *change.down &= 0 - (yBit << 1);
+  cells_[change.at] = static_cast<int8_t>(value);
 }
 
 int FastBoard::ListIndex(const KindList& list, Posi p) {
@@ -511,8 +545,13 @@ void FastBoard::EraseMain(const EraseSearchResult& e) {
   Erase(Pair{e.origin, e.target});
 }
 
-void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
-  // A cell as one word, so each list entry is tested with two compares and no branch.
+namespace {
+
+// Moves the tiles of a list but a and b, both in it, up to its first count - 2 places, in
+// their order. Each entry is tested as one word, with two compares and no branch; the last
+// needs no test: either the two are behind it and it is kept, or it is one of them and lands
+// past the kept ones.
+[[gnu::always_inline]] inline void KeepOthers(Posi* cells, int count, Posi a, Posi b) {
   static_assert(sizeof(Posi) == sizeof(uint64_t));
   const auto word = [](Posi p) {
     uint64_t w = 0;
@@ -522,12 +561,25 @@ void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
   const uint64_t wa = word(a);
   const uint64_t wb = word(b);
   int kept = 0;
-  for (int i = 0; i < list.count; ++i) {
-    const uint64_t w = word(list.cells[i]);
-    list.cells[kept] = list.cells[i];
-    kept += w != wa && w != wb;
+  for (int i = 0; i < count - 1; ++i) {
+    const Posi p = cells[i];
+    cells[kept] = p;
+    kept += (word(p) != wa) & (word(p) != wb);
   }
-  list.count = static_cast<uint8_t>(kept);
+  cells[kept] = cells[count - 1];
+}
+
+}  // namespace
+
+// The boards the game makes have kinds of two and four tiles: a kind of two loses both, and
+// four gets a loop of fixed length, unrolled.
+inline void FastBoard::RemovePair(KindList& list, Posi a, Posi b) {
+  const int count = list.count;
+  if (count == 4)
+    KeepOthers(list.cells, 4, a, b);
+  else if (count != 2)
+    KeepOthers(list.cells, count, a, b);
+  list.count = static_cast<uint8_t>(count - 2);
 }
 
 // Erased pairs are always two listed tiles of one kind in the play area (see the header).
@@ -558,9 +610,14 @@ void FastBoard::Undo() {
 
 void FastBoard::MoveToEnd(const Pair& pair) {
   KindList& list = lists_[cells_[Index(pair.a)]];
-  RemovePair(list, pair.a, pair.b);
-  list.cells[list.count++] = pair.a;
-  list.cells[list.count++] = pair.b;
+  const int count = list.count;
+  // As in RemovePair; the list keeps its length.
+  if (count == 4)
+    KeepOthers(list.cells, 4, pair.a, pair.b);
+  else if (count != 2)
+    KeepOthers(list.cells, count, pair.a, pair.b);
+  list.cells[count - 2] = pair.a;
+  list.cells[count - 1] = pair.b;
 }
 
 void FastBoard::WriteBack(GameUtil& g, std::span<const EraseSearchResult> paths) const {

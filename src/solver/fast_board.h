@@ -11,6 +11,7 @@
 // position; EraseMain is the checked form for anything else.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -135,13 +136,27 @@ class FastBoard {
   // stopShared, stops with true at the first pair that shares a tile with an earlier one.
   [[gnu::always_inline]] inline bool ListKind(int kind, bool stopShared, Pair* out,
                                               int32_t& n) const;
-  void RemovePair(KindList& list, Posi a, Posi b);
+  [[gnu::always_inline]] inline void RemovePair(KindList& list, Posi a, Posi b);
   void UpdatePairKind(int kind);
-  void Clear(Posi p);
-  void Fill(Posi p, int value);
+  [[gnu::always_inline]] inline void Clear(Posi p);
+  [[gnu::always_inline]] inline void Fill(Posi p, int value);
   // Slot in runs_ of cell (y, x), for y in -1..height and x in -1..width: the neighbours
   // Clear and Fill look for may lie off the grid, and their slots are never read.
   int RunSlot(int y, int x) const { return (y + 1) * width_ + x + 1; }
+  // What a Fill needs to take its Clear back: the run words the clear widened, those of the
+  // nearest filled cells along the row (left, right) and the column (up, down), and the
+  // cell's index and bits, worked out once.
+  struct RunChange {
+    uint64_t *left, *right, *up, *down;
+    ptrdiff_t at;                 // in cells_
+    uint64_t keyBit, xBit, yBit;  // in filled_, rows_[y], cols_[x]
+  };
+  std::vector<RunChange> runChanges_;  // a stack, latest clear last
+  RunChange* runChangeTop_ = nullptr;  // one past the latest clear's
+  // By y + 1, for y in -1..height: runs_ from RunSlot(y, 0) on, so that [x] is cell (y, x)
+  // without a multiplication.
+  struct Runs;
+  std::array<Runs*, kMaxSide + 2> runRows_{};
 
   int height_ = 0;
   int width_ = 0;

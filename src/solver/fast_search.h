@@ -94,10 +94,13 @@ class FastSearch {
           Pop();
           continue;
         }
-        const uint64_t childKey = b_.KeyWithout(e);
+        const uint64_t childKey = f.next == f.aheadAt + 1 ? f.aheadKey : b_.KeyWithout(e);
         // The next sibling's memo slot loads while this one is looked up.
-        if (f.next < f.candEnd)
-          m_.Prefetch(b_.KeyWithout(s_->cand[f.next]));
+        if (f.next < f.candEnd) {
+          f.aheadKey = b_.KeyWithout(s_->cand[f.next]);
+          f.aheadAt = f.next;
+          m_.Prefetch(f.aheadKey);
+        }
         if (!Count()) {
           // The recursive form's refused child only ends itself; the stack form stops where
           // it stands, the refused child's erase in force.
@@ -137,6 +140,8 @@ class FastSearch {
     uint32_t next;
     uint32_t keysBegin;  // keys of the positions after the forced erasures, in s_->keys
     uint32_t forced;     // forced erasures in force at the node
+    uint32_t aheadAt;    // the candidate whose key is aheadKey, prefetched
+    uint64_t aheadKey;
   };
   struct Scratch {
     std::vector<Frame> frames;
@@ -308,6 +313,7 @@ class FastSearch {
     f.clearBefore = r_.clearStatus.clearCount;
     f.deadBefore = r_.clearStatus.nonClearCount;
     f.next = candBegin;
+    f.aheadAt = UINT32_MAX;
     for (bool first = true;; first = false) {
       // A pair whose kind has only its two tiles left is erased without branching. Erasing
       // one such pair leaves every other kind's count as it was, so they are found at once.

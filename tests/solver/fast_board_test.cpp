@@ -1,6 +1,8 @@
 // The solver's board mirror refuses a bad erase before it changes anything.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "fast_board.h"
 #include "test_boards.h"
@@ -118,6 +120,82 @@ TEST(FastBoard, ErasesAndUndoesKeepTheListingTheBoardModels) {
         SCOPED_TRACE(board.ToString());
         expectSame(mirror, board);
       }
+    }
+  }
+}
+
+// A 6x6 play area with kinds of 8, 6, 5, 4, 3 and 2 tiles and 8 empty cells, shuffled: the
+// game's own boards only have kinds of two and four tiles.
+GameUtil MixedKindsBoard(uint64_t seed) {
+  std::vector<int32_t> inside;
+  for (const auto& [kind, tiles] : {std::pair{1, 8}, {2, 6}, {3, 5}, {4, 4}, {5, 3}, {6, 2}})
+    inside.insert(inside.end(), tiles, kind);
+  inside.resize(36, 0);
+  std::shuffle(inside.begin(), inside.end(), std::mt19937_64(seed));
+  std::vector<std::vector<int32_t>> rows(8, std::vector<int32_t>(8, 0));
+  for (int i = 0; i < 36; ++i)
+    rows[1 + i / 6][1 + i % 6] = inside[i];
+  return BoardFromRows(rows);
+}
+
+// The kind lists through random erases, undos and the search's reordering without an erase
+// (MoveToEnd), against a plain model: an erase drops the pair and keeps the rest in order, an
+// undo puts origin and target back at the end, a move does both at once.
+TEST(FastBoard, KindListsFollowAPlainModelThroughErasesUndosAndMoves) {
+  std::vector<std::pair<const char*, GameUtil>> boards;
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    boards.emplace_back("mixed kinds", MixedKindsBoard(seed));
+    boards.emplace_back("10x10", PartErasedBoard({10, 10}, 0, seed, 0, 0));
+    boards.emplace_back("9x9 with blocks, lists out of order",
+                        PartErasedBoard({9, 9}, 4, seed, 12, 5));
+  }
+  for (size_t i = 0; i < boards.size(); ++i) {
+    const auto& [name, board] = boards[i];
+    SCOPED_TRACE(::testing::Message() << name << " " << board.ToString());
+    detail::FastBoard mirror(board);
+    auto model = board.typeSet();
+    std::vector<EraseSearchResult> erased;  // with their paths, for the write-back
+    const auto drop = [&](int kind, Posi a, Posi b) {
+      auto& list = model[kind];
+      list.erase(std::remove_if(list.begin(), list.end(), [&](Posi p) { return p == a || p == b; }),
+                 list.end());
+    };
+    std::mt19937_64 pick(i);
+    for (int step = 0; step < 400; ++step) {
+      std::vector<detail::FastBoard::Pair> pairs(mirror.MaxPairs() + 1);
+      pairs.resize(mirror.Pairs(pairs.data()));
+      const int action = static_cast<int>(pick() % 3);
+      if ((action == 0 || pairs.empty()) && !erased.empty()) {
+        mirror.Undo();
+        const EraseSearchResult& e = erased.back();
+        model[board.At(e.origin)].push_back(e.origin);
+        model[board.At(e.origin)].push_back(e.target);
+        erased.pop_back();
+      } else if (pairs.empty()) {
+        break;
+      } else {
+        const detail::FastBoard::Pair pair = pairs[pick() % pairs.size()];
+        const int kind = board.At(pair.a);
+        drop(kind, pair.a, pair.b);
+        if (action == 1) {
+          mirror.MoveToEnd(pair);
+          model[kind].push_back(pair.a);
+          model[kind].push_back(pair.b);
+        } else {
+          erased.push_back(mirror.PathOf(pair));
+          mirror.Erase(pair);
+        }
+      }
+      SCOPED_TRACE(::testing::Message() << "step " << step);
+      GameUtil written = board;
+      mirror.WriteBack(written, erased);
+      ASSERT_EQ(written.typeSet(), model);
+      for (int k = 1; k <= GameUtil::TypeLength; ++k) {
+        if (!model[k].empty()) {
+          ASSERT_EQ(mirror.KindCount(model[k].front()), model[k].size()) << "kind " << k;
+        }
+      }
+      ASSERT_EQ(mirror.Key(), detail::FastBoard(written).Key());
     }
   }
 }
