@@ -142,7 +142,7 @@ inline bool NextToRun(uint64_t run, uint64_t b) {
 }  // namespace
 
 inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
-  const Runs& r = runs_[RunSlot(p.y, p.x)];
+  const Runs& r = runRows_[p.y + 1][p.x];
   // Worked out once per tile, not once per pair; bitwise, not short-circuit: which tiles are
   // walled in follows the board, not a pattern.
   const bool enclosed = ((r.row & (r.row - 1)) == 0) & ((r.column & (r.column - 1)) == 0);
