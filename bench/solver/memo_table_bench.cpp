@@ -72,7 +72,7 @@ class Walk {
         t_.Prefetch(s & ~(uint64_t{3} << std::countr_zero(open)));
       if (!Count())
         break;
-      if (const ClearStatus* hit = t_.Find(child)) {
+      if (const auto hit = t_.Find(child)) {
         below.Add(*hit);
         ++hits_;
       } else

@@ -292,7 +292,6 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
   }
   // Otherwise the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs
   // of one of these, and with forced pairs that ends the listing.
-  const bool stopShared = true;
   if (largerKinds_ >> sharedKind_ & 1) {
     int32_t unused = 0;
     if (ListKind(sharedKind_, true, larger_.data(), unused))
@@ -302,7 +301,7 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
   int32_t nl = 0;
   for (uint64_t kinds = largerKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
-    if (ListKind(k, stopShared, larger_.data(), nl)) {
+    if (ListKind(k, true, larger_.data(), nl)) {
       sharedKind_ = k;
       return -1;
     }

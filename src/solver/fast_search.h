@@ -78,7 +78,7 @@ class FastSearch {
     const uint64_t key = b_.Key();
     if (!Count())
       return;
-    if (const ClearStatus* hit = m_.Find(key)) {
+    if (const auto hit = m_.Find(key)) {
       r_.clearStatus.Add(*hit);
       return;
     }
@@ -113,7 +113,7 @@ class FastSearch {
             return;
           }
         }
-        if (const ClearStatus* hit = m_.Find(childKey)) {
+        if (const auto hit = m_.Find(childKey)) {
           r_.clearStatus.Add(*hit);
           b_.MoveToEnd(e);
           continue;

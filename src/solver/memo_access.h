@@ -21,7 +21,7 @@ struct MemoAccess {
   struct Masks {
     using Key = uint64_t;
     HashDictionary& memo;
-    const ClearStatus* Find(uint64_t key) const { return memo.masks_.Find(key); }
+    std::optional<ClearStatus> Find(uint64_t key) const { return memo.masks_.Find(key); }
     void Prefetch(uint64_t key) const { memo.masks_.Prefetch(key); }
     void AddIfAbsent(uint64_t key, const ClearStatus& status) {
       memo.masks_.AddIfAbsent(key, status);

@@ -152,7 +152,7 @@ class SearchCore {
     if (!r_.IsActive())
       return Entered::kRefused;
     Key key = b_.Key();
-    if (const ClearStatus* hit = m_.Find(key)) {
+    if (const auto hit = m_.Find(key)) {
       r_.clearStatus.Add(*hit);
       return Entered::kEnded;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -48,8 +49,8 @@ void ExpectHolds(const MaskTable& table, const std::map<uint64_t, ClearStatus>& 
   EXPECT_EQ(table.size(), want.size());
   EXPECT_EQ(Contents(table), want);
   for (const auto& [key, status] : want) {
-    const ClearStatus* found = table.Find(key);
-    ASSERT_NE(found, nullptr) << key;
+    const std::optional<ClearStatus> found = table.Find(key);
+    ASSERT_NE(found, std::nullopt) << key;
     EXPECT_EQ(*found, status) << key;
   }
 }
@@ -74,12 +75,12 @@ TEST(MaskTable, CountsComeBackExactlyAndTheFirstEntryStays) {
   uint64_t key = 0x0123'4567'89AB'CDEFull;
   for (const Case& c : cases) {
     key += 0x1111;
-    EXPECT_EQ(table.Find(key), nullptr) << c.what;
+    EXPECT_EQ(table.Find(key), std::nullopt) << c.what;
     table.AddIfAbsent(key, c.first);
     table.AddIfAbsent(key, c.later);
     want.emplace(key, c.first);
-    const ClearStatus* found = table.Find(key);
-    ASSERT_NE(found, nullptr) << c.what;
+    const std::optional<ClearStatus> found = table.Find(key);
+    ASSERT_NE(found, std::nullopt) << c.what;
     EXPECT_EQ(*found, c.first) << c.what;
   }
   // The same once the table has grown past the slots these entries were put in.
@@ -90,16 +91,16 @@ TEST(MaskTable, CountsComeBackExactlyAndTheFirstEntryStays) {
 
 TEST(MaskTable, FullAreaKeyIsAnEntryLikeAnyOther) {
   MaskTable table;
-  EXPECT_EQ(table.Find(kFullArea), nullptr);
+  EXPECT_EQ(table.Find(kFullArea), std::nullopt);
   table.AddIfAbsent(kFullArea, ClearStatus(kMax, 3));
   table.AddIfAbsent(kFullArea, ClearStatus(1, 1));
-  ASSERT_NE(table.Find(kFullArea), nullptr);
+  ASSERT_NE(table.Find(kFullArea), std::nullopt);
   EXPECT_EQ(*table.Find(kFullArea), ClearStatus(kMax, 3));
   auto want = Fill(table, 600, 2);
   want.emplace(kFullArea, ClearStatus(kMax, 3));
   ExpectHolds(table, want);
   table.clear();
-  EXPECT_EQ(table.Find(kFullArea), nullptr);
+  EXPECT_EQ(table.Find(kFullArea), std::nullopt);
   EXPECT_TRUE(table.empty());
 }
 
@@ -127,7 +128,7 @@ TEST(MaskTable, ClearedAndMovedFromTablesAreEmptyAndUsable) {
   target.clear();
   ExpectHolds(target, {});
   for (const auto& [key, status] : entries)
-    EXPECT_EQ(target.Find(key), nullptr);
+    EXPECT_EQ(target.Find(key), std::nullopt);
   ExpectHolds(target, Fill(target, 10, 6));
 }
 
@@ -141,7 +142,7 @@ TEST(MaskTable, LaterTablesOfAThreadHoldOnlyTheirOwnEntries) {
       MaskTable table;
       const auto entries = Fill(table, sizes[round], salt);
       for (uint64_t i = 0; round > 0 && i < 64; ++i)
-        EXPECT_EQ(table.Find(KeyOf(i, salt - 1)), nullptr) << "the last table's key " << i;
+        EXPECT_EQ(table.Find(KeyOf(i, salt - 1)), std::nullopt) << "the last table's key " << i;
       ExpectHolds(table, entries);
     }
   };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "solver/clear_status.h"
@@ -27,19 +28,18 @@ class MaskTable {
   bool empty() const { return size_ == 0; }
   void clear();
 
-  // The entry's counts, or null. They are the table's copy, good until the next Find on this
-  // table (so one table is not for readers on several threads at once).
-  const ClearStatus* Find(uint64_t key) const {
+  // The entry's counts, if there is one.
+  std::optional<ClearStatus> Find(uint64_t key) const {
     if (key == kFree)
-      return haveFull_ ? &full_ : nullptr;
+      return haveFull_ ? std::optional(full_) : std::nullopt;
     if (used_ == 0)
-      return nullptr;
+      return std::nullopt;
     for (size_t i = Home(key);; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.key == key)
         return Unpack(s.counts);
       if (s.key == kFree)
-        return nullptr;
+        return std::nullopt;
     }
   }
   // Starts loading the slot Find(key) reads first.
@@ -56,7 +56,7 @@ class MaskTable {
       f(kFree, full_);
     for (size_t i = 0; i < used_; ++i) {
       if (slots_[i].key != kFree)
-        f(slots_[i].key, *Unpack(slots_[i].counts));
+        f(slots_[i].key, Unpack(slots_[i].counts));
     }
   }
 
@@ -74,12 +74,11 @@ class MaskTable {
   size_t Home(uint64_t key) const {
     return static_cast<size_t>(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> shift_);
   }
-  const ClearStatus* Unpack(uint64_t counts) const {
+  ClearStatus Unpack(uint64_t counts) const {
     if (counts & kLarge) [[unlikely]]
-      return &large_[counts & ~kLarge];
-    found_.clearCount = static_cast<int64_t>(counts & 0xFFFFFFFFu);
-    found_.nonClearCount = static_cast<int64_t>(counts >> 32);
-    return &found_;
+      return large_[counts & ~kLarge];
+    return ClearStatus(static_cast<int64_t>(counts & 0xFFFFFFFFu),
+                       static_cast<int64_t>(counts >> 32));
   }
   uint64_t Pack(const ClearStatus& status) {
     const uint64_t clear = static_cast<uint64_t>(status.clearCount);
@@ -105,7 +104,6 @@ class MaskTable {
   bool haveFull_ = false;
   ClearStatus full_;
   std::vector<ClearStatus> large_;
-  mutable ClearStatus found_;
 };
 
 }  // namespace pairpath
