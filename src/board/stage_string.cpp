@@ -27,10 +27,30 @@ Field TakeField(std::string_view& rest, char sep) {
   return {text, false};
 }
 
+// A decimal integer read as std::from_chars reads one: an optional '-' and one digit or more,
+// within int32_t. Returns one past its last digit, or nullptr when there is none or it does not
+// fit. Written out, as the library's costs a call and more checks than the parse per cell.
+inline const char* ReadInteger(const char* at, const char* end, int32_t& value) {
+  const bool negative = at != end && *at == '-';
+  const char* const digits = at + negative;
+  const char* p = digits;
+  int64_t magnitude = 0;
+  for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+    magnitude = magnitude * 10 + (*p - '0');
+    if (magnitude > int64_t{INT32_MAX} + 1)
+      return nullptr;
+  }
+  const int64_t v = negative ? -magnitude : magnitude;
+  if (p == digits || v > INT32_MAX)
+    return nullptr;
+  value = static_cast<int32_t>(v);
+  return p;
+}
+
 bool TryParseInteger(std::string_view text, int32_t& value) {
   const char* last = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), last, value);
-  return !text.empty() && ec == std::errc() && ptr == last;
+  const char* next = ReadInteger(text.data(), last, value);
+  return next != nullptr && next == last;
 }
 
 int32_t ParseInteger(std::string_view text, std::string_view what) {
@@ -58,9 +78,10 @@ GameUtil::GameUtil(std::string_view data) {
   if (rows <= 0 || columns <= 0) {
     throw StageFormatError(fmt::format("size {}x{} is not positive", rows, columns));
   }
-  std::string_view items = TakeField(rest, dataSplit).text;
+  const std::string_view items = TakeField(rest, dataSplit).text;
   const int64_t needed = int64_t{rows} * columns;
-  // Counted first: a list too short is told as such whatever its cells hold.
+  // Counted first: a list too short is told as such whatever its cells hold, and nothing is
+  // allocated for a size the text cannot fill.
   const int64_t given = std::count(items.begin(), items.end(), boardSplit) + 1;
   if (given < needed) {
     throw StageFormatError(
@@ -72,8 +93,8 @@ GameUtil::GameUtil(std::string_view data) {
   const char* const end = at + items.size();
   for (int64_t i = 0; i < needed; ++i) {
     // Read in place; a cell is good when its number ends where the item does.
-    const auto [next, ec] = std::from_chars(at, end, cells_[i]);
-    if (ec != std::errc() || (next != end && *next != boardSplit)) {
+    const char* next = ReadInteger(at, end, cells_[i]);
+    if (next == nullptr || (next != end && *next != boardSplit)) {
       const std::string_view item(at, static_cast<size_t>(std::find(at, end, boardSplit) - at));
       ParseInteger(item, fmt::format("cell {}", i));
     }

@@ -52,6 +52,10 @@ TEST(StageStringTest, ExtraItemsAndPartsAreIgnored) {
   EXPECT_EQ(board.ToString(), "2|2|1,1,1,1");
 }
 
+TEST(StageStringTest, LeadingZerosAndMinusZeroAreNumbers) {
+  EXPECT_EQ(GameUtil("002|2|00000000000000000001,-0,-1,000").ToString(), "2|2|1,0,-1,0");
+}
+
 TEST(StageStringTest, MalformedInputBuildsNoBoard) {
   struct Case {
     const char* stage;
@@ -106,6 +110,14 @@ TEST(StageStringTest, ErrorSaysWhatIsWrong) {
       {"2|2|0,0,0,0x1,5", "cell 3 \"0x1\" is not a decimal integer"},
       {"2|2|0,0,0,+1|5", "cell 3 \"+1\" is not a decimal integer"},
       {"3|3|0,0,0,0,38,0,0,0,0", "cell 1:1 holds 38, outside -1..37"},
+      // The edges of a 32-bit cell: read, then refused as a kind.
+      {"1|1|2147483647", "cell 0:0 holds 2147483647, outside -1..37"},
+      {"1|1|-2147483648", "cell 0:0 holds -2147483648, outside -1..37"},
+      {"1|1|2147483648", "cell 0 \"2147483648\" is not a decimal integer"},
+      {"1|1|-2147483649", "cell 0 \"-2147483649\" is not a decimal integer"},
+      {"1|1|--1", "cell 0 \"--1\" is not a decimal integer"},
+      {"1|2|1-,1", "cell 0 \"1-\" is not a decimal integer"},
+      {"2147483648|1|0", "row count \"2147483648\" is not a decimal integer"},
   };
   for (const auto& [stage, message] : cases) {
     try {
