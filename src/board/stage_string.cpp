@@ -53,18 +53,21 @@ bool TryParseInteger(std::string_view text, int32_t& value) {
   return next != nullptr && next == last;
 }
 
+[[noreturn]] void NotAnInteger(std::string_view text, std::string_view what) {
+  throw StageFormatError(fmt::format("{} \"{}\" is not a decimal integer", what, text));
+}
+
 int32_t ParseInteger(std::string_view text, std::string_view what) {
   int32_t value = 0;
-  if (!TryParseInteger(text, value)) {
-    throw StageFormatError(fmt::format("{} \"{}\" is not a decimal integer", what, text));
-  }
+  if (!TryParseInteger(text, value))
+    NotAnInteger(text, what);
   return value;
 }
 
 }  // namespace
 
 // Read in place, without a list of the parts: boards are copied through their stage strings
-// all the time, and each search of the generator starts from one.
+// all the time.
 GameUtil::GameUtil(std::string_view data) {
   std::string_view rest = data;
   const Field rowText = TakeField(rest, dataSplit);
@@ -96,7 +99,7 @@ GameUtil::GameUtil(std::string_view data) {
     const char* next = ReadInteger(at, end, cells_[i]);
     if (next == nullptr || (next != end && *next != boardSplit)) {
       const std::string_view item(at, static_cast<size_t>(std::find(at, end, boardSplit) - at));
-      ParseInteger(item, fmt::format("cell {}", i));
+      NotAnInteger(item, fmt::format("cell {}", i));
     }
     at = next == end ? end : next + 1;
   }

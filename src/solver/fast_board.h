@@ -116,8 +116,8 @@ class FastBoard {
   };
 
   [[noreturn]] static const GameUtil& Unsupported();
-  // The storage of the vectors below, kept by the thread from the mirror that went last: a
-  // search builds a mirror, and a small one would spend more on allocating it than on its nodes.
+  // The storage of the vectors below, kept by the thread between mirrors: each search builds
+  // one, and a small search would spend more on allocating it than on its nodes.
   struct Storage;
   static Storage& Spare();
   // Position of p in the list, or -1.
