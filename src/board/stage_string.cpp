@@ -10,59 +10,98 @@ namespace pairpath {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    size_t at = text.find(sep, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
+// The text up to the next sep (or the end), and the rest after it.
+struct Field {
+  std::string_view text;
+  bool last;  // no sep after it
+};
+Field TakeField(std::string_view& rest, char sep) {
+  const size_t at = rest.find(sep);
+  if (at == std::string_view::npos) {
+    const std::string_view text = rest;
+    rest = {};
+    return {text, true};
   }
+  const std::string_view text = rest.substr(0, at);
+  rest.remove_prefix(at + 1);
+  return {text, false};
+}
+
+// A decimal integer read as std::from_chars reads one: an optional '-' and one digit or more,
+// within int32_t. Returns one past its last digit, or nullptr when there is none or it does not
+// fit. Written out, as the library's costs a call and more checks than the parse per cell.
+inline const char* ReadInteger(const char* at, const char* end, int32_t& value) {
+  const bool negative = at != end && *at == '-';
+  const char* const digits = at + negative;
+  const char* p = digits;
+  int64_t magnitude = 0;
+  for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+    magnitude = magnitude * 10 + (*p - '0');
+    if (magnitude > int64_t{INT32_MAX} + 1)
+      return nullptr;
+  }
+  const int64_t v = negative ? -magnitude : magnitude;
+  if (p == digits || v > INT32_MAX)
+    return nullptr;
+  value = static_cast<int32_t>(v);
+  return p;
 }
 
 bool TryParseInteger(std::string_view text, int32_t& value) {
   const char* last = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), last, value);
-  return !text.empty() && ec == std::errc() && ptr == last;
+  const char* next = ReadInteger(text.data(), last, value);
+  return next != nullptr && next == last;
+}
+
+[[noreturn]] void NotAnInteger(std::string_view text, std::string_view what) {
+  throw StageFormatError(fmt::format("{} \"{}\" is not a decimal integer", what, text));
 }
 
 int32_t ParseInteger(std::string_view text, std::string_view what) {
   int32_t value = 0;
-  if (!TryParseInteger(text, value)) {
-    throw StageFormatError(fmt::format("{} \"{}\" is not a decimal integer", what, text));
-  }
+  if (!TryParseInteger(text, value))
+    NotAnInteger(text, what);
   return value;
 }
 
 }  // namespace
 
+// Read in place, without a list of the parts: boards are copied through their stage strings
+// all the time.
 GameUtil::GameUtil(std::string_view data) {
-  const auto parts = Split(data, dataSplit);
-  if (parts.size() < 3) {
+  std::string_view rest = data;
+  const Field rowText = TakeField(rest, dataSplit);
+  const Field columnText = rowText.last ? Field{{}, true} : TakeField(rest, dataSplit);
+  if (columnText.last) {
     throw StageFormatError(
-        fmt::format("expected rows|columns|cells, found {} part(s)", parts.size()));
+        fmt::format("expected rows|columns|cells, found {} part(s)", rowText.last ? 1 : 2));
   }
-  const int32_t rows = ParseInteger(parts[0], "row count");
-  const int32_t columns = ParseInteger(parts[1], "column count");
+  const int32_t rows = ParseInteger(rowText.text, "row count");
+  const int32_t columns = ParseInteger(columnText.text, "column count");
   if (rows <= 0 || columns <= 0) {
     throw StageFormatError(fmt::format("size {}x{} is not positive", rows, columns));
   }
-  const auto items = Split(parts[2], boardSplit);
+  const std::string_view items = TakeField(rest, dataSplit).text;
   const int64_t needed = int64_t{rows} * columns;
-  if (static_cast<int64_t>(items.size()) < needed) {
+  // Counted first: a list too short is told as such whatever its cells hold, and nothing is
+  // allocated for a size the text cannot fill.
+  const int64_t given = std::count(items.begin(), items.end(), boardSplit) + 1;
+  if (given < needed) {
     throw StageFormatError(
-        fmt::format("{} cell(s) given, {}x{} needs {}", items.size(), rows, columns, needed));
+        fmt::format("{} cell(s) given, {}x{} needs {}", given, rows, columns, needed));
   }
   size_ = Posi(rows, columns);
   cells_.resize(static_cast<size_t>(needed));
+  const char* at = items.data();
+  const char* const end = at + items.size();
   for (int64_t i = 0; i < needed; ++i) {
-    // The label is made only on failure: boards are copied through this path all the time.
-    if (!TryParseInteger(items[i], cells_[i]))
-      ParseInteger(items[i], fmt::format("cell {}", i));
+    // Read in place; a cell is good when its number ends where the item does.
+    const char* next = ReadInteger(at, end, cells_[i]);
+    if (next == nullptr || (next != end && *next != boardSplit)) {
+      const std::string_view item(at, static_cast<size_t>(std::find(at, end, boardSplit) - at));
+      NotAnInteger(item, fmt::format("cell {}", i));
+    }
+    at = next == end ? end : next + 1;
   }
   CreateTypeSet();
 }
@@ -96,10 +135,21 @@ void GameUtil::CreateTypeSet() {
       }
     }
   }
-  // The generator rebuilds the lists of one board many times: the old lists keep their room.
+  // Each list gets its room at once. The generator rebuilds the lists of one board many
+  // times: the old lists keep theirs.
+  std::array<int32_t, TypeLength + 1> counts{};
+  for (int32_t y = 1; y < size_.y - 1; ++y) {
+    for (int32_t x = 1; x < size_.x - 1; ++x) {
+      const int32_t v = At(y, x);
+      if (v != Block)
+        ++counts[v];
+    }
+  }
   typeSet_.resize(TypeLength + 1);
-  for (auto& list : typeSet_)
-    list.clear();
+  for (int32_t k = 0; k <= TypeLength; ++k) {
+    typeSet_[k].clear();
+    typeSet_[k].reserve(counts[k]);
+  }
   for (int32_t y = 1; y < size_.y - 1; ++y) {
     for (int32_t x = 1; x < size_.x - 1; ++x) {
       const int32_t v = At(y, x);

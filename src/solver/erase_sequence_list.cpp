@@ -7,17 +7,13 @@ namespace pairpath {
 
 namespace {
 
-constexpr int kBits = 7;  // per coordinate
+constexpr int kBits = EraseSequenceList::kCoordinateBits;
 constexpr uint64_t kCoordinateMask = (1u << kBits) - 1;
 constexpr int kPosiBits = 2 * kBits;
 
 bool Fits(Posi p) {
   return p.y >= 0 && p.y <= static_cast<int32_t>(kCoordinateMask) && p.x >= 0 &&
          p.x <= static_cast<int32_t>(kCoordinateMask);
-}
-
-uint64_t PackPosi(Posi p) {
-  return (static_cast<uint64_t>(p.y) << kBits) | static_cast<uint64_t>(p.x);
 }
 
 Posi UnpackPosi(uint64_t bits) {
@@ -35,16 +31,6 @@ bool EraseSequenceList::Packable(const EraseSearchResult& e) {
       return false;
   }
   return true;
-}
-
-// Layout, low bits first: origin, target, bend count (2 bits), bends; 58 bits in all, so the
-// top bit stays free for the unpacked marker.
-uint64_t EraseSequenceList::Pack(const EraseSearchResult& e) {
-  uint64_t word = PackPosi(e.origin) | (PackPosi(e.target) << kPosiBits) |
-                  (static_cast<uint64_t>(e.root.size()) << (2 * kPosiBits));
-  for (int i = 0; i < e.root.size(); ++i)
-    word |= PackPosi(e.root[i]) << (2 * kPosiBits + 2 + kPosiBits * i);
-  return word;
 }
 
 EraseSearchResult EraseSequenceList::Unpack(uint64_t word) {

@@ -83,7 +83,29 @@ const GameUtil& FastBoard::Unsupported() {
   throw std::logic_error("fast board: unsupported board");
 }
 
+struct FastBoard::Storage {
+  std::vector<int8_t> cells;
+  std::vector<Runs> runs;
+  std::vector<RunChange> runChanges;
+  std::vector<Record> log;
+  std::vector<Pair> larger;
+};
+
+FastBoard::Storage& FastBoard::Spare() {
+  thread_local Storage spare;
+  return spare;
+}
+
 FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g.Size().x) {
+  // A mirror built while another lives (a search inside a search) finds nothing spare and
+  // allocates its own.
+  Storage& spare = Spare();
+  cells_.swap(spare.cells);
+  runs_.swap(spare.runs);
+  runChanges_.swap(spare.runChanges);
+  log_.swap(spare.log);
+  larger_.swap(spare.larger);
+  log_.clear();
   rowBits_ = (uint64_t{1} << width_) - 1;
   columnBits_ = (uint64_t{1} << height_) - 1;
   cells_.resize(g.Cells().size());
@@ -97,7 +119,7 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
       cols_[x] |= uint64_t{1} << y;
       if (v > 0)
         ++tiles_;
-      if (!g.IsLimit(Posi(y, x))) {
+      if (y > 0 && x > 0 && y < height_ - 1 && x < width_ - 1) {
         filled_ |= uint64_t{1} << InteriorBit(Posi(y, x));
         ++able_;
         blocks_ = blocks_ || v == GameUtil::Block;
@@ -114,7 +136,7 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
       lists_[k].cells[lists_[k].count++] = p;
     UpdatePairKind(k);
   }
-  runs_.resize(static_cast<size_t>(RunSlot(height_, width_)) + 1);
+  runs_.assign(static_cast<size_t>(RunSlot(height_, width_)) + 1, Runs{});
   // A clear per listed tile at most before its fill.
   runChanges_.resize(used);
   runChangeTop_ = runChanges_.data();
@@ -129,6 +151,20 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
   }
   log_.reserve(64);
   larger_.resize(static_cast<size_t>(MaxPairs()) + 1);
+}
+
+FastBoard::~FastBoard() {
+  // The larger of this mirror's storage and what the thread keeps stays for the next mirror.
+  Storage& spare = Spare();
+  const auto keep = [](auto& mine, auto& kept) {
+    if (mine.capacity() > kept.capacity())
+      mine.swap(kept);
+  };
+  keep(cells_, spare.cells);
+  keep(runs_, spare.runs);
+  keep(runChanges_, spare.runChanges);
+  keep(log_, spare.log);
+  keep(larger_, spare.larger);
 }
 
 namespace {

@@ -34,6 +34,7 @@ class FastBoard {
   // For a board that Fits has passed.
   struct Checked {};
   FastBoard(const GameUtil& gameUtil, Checked);
+  ~FastBoard();
 
   uint64_t Key() const { return filled_; }
   int32_t Able() const { return able_; }
@@ -115,6 +116,10 @@ class FastBoard {
   };
 
   [[noreturn]] static const GameUtil& Unsupported();
+  // The storage of the vectors below, kept by the thread between mirrors: each search builds
+  // one, and a small search would spend more on allocating it than on its nodes.
+  struct Storage;
+  static Storage& Spare();
   // Position of p in the list, or -1.
   static int ListIndex(const KindList& list, Posi p);
   int Index(Posi p) const { return p.y * width_ + p.x; }

@@ -49,6 +49,8 @@ class FastSearch {
       s_->twoKinds.resize(depth + 1);
     s_->frames.clear();
     s_->frames.reserve(depth);
+    // The path holds at most an erase per pair on the board, past those it came with.
+    p_.reserve(p_.size() + depth);
     s_->keys.clear();
     s_->steps.clear();
     s_->grouped.clear();

@@ -45,6 +45,8 @@ bool MemoAccess::BindMasks(HashDictionary& memo, const GameUtil& board) {
   const Posi size = board.Size();
   if (memo.empty()) {
     memo.base_.clear();
+    if (size.y > 2 && size.x > 2)
+      memo.base_.reserve(static_cast<size_t>(size.y - 2) * static_cast<size_t>(size.x - 2));
     for (int32_t y = 1; y < size.y - 1; ++y) {
       for (int32_t x = 1; x < size.x - 1; ++x)
         memo.base_.push_back(board.At(y, x));

@@ -24,13 +24,13 @@ SpareSlots<Slot>& Spare() {
 }
 
 // The slots the thread's last few tables needed for their entries. The next table starts at
-// the least of them: searches in a run are alike in size, and a small one among large ones
-// then fills no large table.
+// the largest of them: searches of very different sizes follow one another, and growing a
+// table (every entry moved) costs far more per slot than clearing a larger one at the start.
 struct StartSize {
   size_t needed[3] = {kFirstSlots, kFirstSlots, kFirstSlots};
   size_t next = 0;
 
-  size_t Slots() const { return std::min({needed[0], needed[1], needed[2]}); }
+  size_t Slots() const { return std::max({needed[0], needed[1], needed[2]}); }
   void Record(size_t entries) {
     needed[next] = std::max(kFirstSlots, std::bit_ceil(2 * entries));
     next = (next + 1) % 3;

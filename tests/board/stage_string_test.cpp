@@ -52,6 +52,10 @@ TEST(StageStringTest, ExtraItemsAndPartsAreIgnored) {
   EXPECT_EQ(board.ToString(), "2|2|1,1,1,1");
 }
 
+TEST(StageStringTest, LeadingZerosAndMinusZeroAreNumbers) {
+  EXPECT_EQ(GameUtil("002|2|00000000000000000001,-0,-1,000").ToString(), "2|2|1,0,-1,0");
+}
+
 TEST(StageStringTest, MalformedInputBuildsNoBoard) {
   struct Case {
     const char* stage;
@@ -81,13 +85,47 @@ TEST(StageStringTest, MalformedInputBuildsNoBoard) {
   }
 }
 
+// The whole message, for each kind of fault; a short cell list is told before a bad cell in it,
+// and a cell is named by its index and its text.
 TEST(StageStringTest, ErrorSaysWhatIsWrong) {
-  try {
-    GameUtil board("3|3|0,0,0,0,0,0,0,0");
-    FAIL() << "no error";
-  } catch (const StageFormatError& e) {
-    EXPECT_NE(std::string(e.what()).find("8 cell(s) given, 3x3 needs 9"), std::string::npos)
-        << e.what();
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "expected rows|columns|cells, found 1 part(s)"},
+      {"x|y", "expected rows|columns|cells, found 2 part(s)"},
+      {"x|2|0,0,0,0", "row count \"x\" is not a decimal integer"},
+      {"|2|0", "row count \"\" is not a decimal integer"},
+      {"2|2.0|0,0,0,0", "column count \"2.0\" is not a decimal integer"},
+      {"2|99999999999|0", "column count \"99999999999\" is not a decimal integer"},
+      {"0|2|", "size 0x2 is not positive"},
+      {"2|-2|0,0,0,0", "size 2x-2 is not positive"},
+      {"3|3|0,0,0,0,0,0,0,0", "8 cell(s) given, 3x3 needs 9"},
+      {"2|2|0,a,0", "3 cell(s) given, 2x2 needs 4"},
+      {"2|2|0,0|0,0", "2 cell(s) given, 2x2 needs 4"},
+      {"2|2|", "1 cell(s) given, 2x2 needs 4"},
+      {"100000|100000|0", "1 cell(s) given, 100000x100000 needs 10000000000"},
+      {"1|1|", "cell 0 \"\" is not a decimal integer"},
+      {"2|2|-,0,0,0", "cell 0 \"-\" is not a decimal integer"},
+      {"2|2|0,,0,0", "cell 1 \"\" is not a decimal integer"},
+      {"2|2|0,99999999999,0,0", "cell 1 \"99999999999\" is not a decimal integer"},
+      {"2|2|0,0,0, 1", "cell 3 \" 1\" is not a decimal integer"},
+      {"2|2|0,0,0,0x1,5", "cell 3 \"0x1\" is not a decimal integer"},
+      {"2|2|0,0,0,+1|5", "cell 3 \"+1\" is not a decimal integer"},
+      {"3|3|0,0,0,0,38,0,0,0,0", "cell 1:1 holds 38, outside -1..37"},
+      // The edges of a 32-bit cell: read, then refused as a kind.
+      {"1|1|2147483647", "cell 0:0 holds 2147483647, outside -1..37"},
+      {"1|1|-2147483648", "cell 0:0 holds -2147483648, outside -1..37"},
+      {"1|1|2147483648", "cell 0 \"2147483648\" is not a decimal integer"},
+      {"1|1|-2147483649", "cell 0 \"-2147483649\" is not a decimal integer"},
+      {"1|1|--1", "cell 0 \"--1\" is not a decimal integer"},
+      {"1|2|1-,1", "cell 0 \"1-\" is not a decimal integer"},
+      {"2147483648|1|0", "row count \"2147483648\" is not a decimal integer"},
+  };
+  for (const auto& [stage, message] : cases) {
+    try {
+      GameUtil board(stage);
+      ADD_FAILURE() << "no error for " << stage;
+    } catch (const StageFormatError& e) {
+      EXPECT_STREQ(e.what(), message) << stage;
+    }
   }
 }
 

@@ -1,6 +1,10 @@
 // Edge cases of the clear search, in both forms.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <thread>
+#include <vector>
+
 #include "test_boards.h"
 
 namespace pairpath::testing {
@@ -204,6 +208,31 @@ TEST(ClearSearch, MemoCarriedOverMatchesTheTranscription) {
     for (const auto& [key, status] : literalMemo)
       EXPECT_EQ(entries.at(key), ClearStatus(status.clearCount, status.nonClearCount)) << key;
   }
+}
+
+// A thread keeps the storage of its searches for the next: whatever ran before on the thread
+// (smaller or larger boards, a search stopped with erases in force), a search gives what it
+// gives as the first of a fresh thread.
+TEST(ClearSearch, SearchesAfterOthersOnOneThreadAreUnchanged) {
+  struct Step {
+    GameUtil board;
+    Form form;
+  };
+  const Step steps[] = {
+      {PartErasedBoard({8, 8}, 0, 31, 10, 2), Form::kSingle},
+      {GameUtil(kNodeLimitStage), Form::kSingle},  // stops with erases in force
+      {PartErasedBoard({9, 9}, 4, 32, 6, 0), Form::kRecursive},
+      {PartErasedBoard({6, 7}, 0, 33, 2, 0), Form::kSingle},
+      {GameUtil(kNodeLimitStage), Form::kRecursive},
+      {PartErasedBoard({8, 8}, 0, 31, 10, 2), Form::kSingle},
+  };
+  std::vector<Outcome> alone;
+  for (const Step& step : steps)
+    std::thread([&] { alone.push_back(RunLibrary(step.board, step.form)); }).join();
+  std::thread([&] {
+    for (size_t i = 0; i < std::size(steps); ++i)
+      EXPECT_EQ(RunLibrary(steps[i].board, steps[i].form), alone[i]) << "step " << i;
+  }).join();
 }
 
 TEST(ClearSearch, BoardsTooLargeForTheMirrorGiveTheSameResults) {

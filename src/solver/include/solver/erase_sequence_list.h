@@ -73,8 +73,21 @@ class EraseSequenceList {
 
   // One pair as a word; coordinates must lie in 0..127 (any real grid). Pairs outside that
   // are kept unpacked.
+  static constexpr int kCoordinateBits = 7;
   static bool Packable(const EraseSearchResult& e);
-  static uint64_t Pack(const EraseSearchResult& e);
+  // Inline: the search packs every pair it records.
+  static uint64_t Pack(const EraseSearchResult& e) {
+    // Layout, low bits first: origin, target, bend count (2 bits), bends; 58 bits in all, so
+    // the top bit stays free for the unpacked marker.
+    const auto posi = [](Posi p) {
+      return (static_cast<uint64_t>(p.y) << kCoordinateBits) | static_cast<uint64_t>(p.x);
+    };
+    uint64_t word = posi(e.origin) | (posi(e.target) << (2 * kCoordinateBits)) |
+                    (static_cast<uint64_t>(e.root.size()) << (4 * kCoordinateBits));
+    for (int i = 0; i < e.root.size(); ++i)
+      word |= posi(e.root[i]) << (4 * kCoordinateBits + 2 + 2 * kCoordinateBits * i);
+    return word;
+  }
   static EraseSearchResult Unpack(uint64_t word);
 
   friend bool operator==(const EraseSequenceList& a, const EraseSequenceList& b);

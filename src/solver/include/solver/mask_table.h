@@ -13,8 +13,9 @@ namespace pairpath {
 // The memo's table of play-area masks: open addressing with linear probing, at most half full.
 // A slot is a key and both counts packed in one word; counts too large for that (or negative)
 // are kept exactly in a side list the word then points at. Its slots are handed to the next
-// table of the same thread when it is cleared or goes, and that table starts at the size this
-// one reached, so a run of searches neither allocates nor regrows a table each time.
+// table of the same thread when it is cleared or goes, and that table starts at the largest
+// size the thread's last three tables needed, so a run of searches neither allocates nor
+// regrows a table each time.
 class MaskTable {
  public:
   MaskTable() = default;
