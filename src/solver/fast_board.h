@@ -50,6 +50,9 @@ class FastBoard {
   // Two tiles of one kind, origin first.
   struct Pair {
     Posi a, b;
+    // The rows and the columns (as bits) of its two cells.
+    uint64_t Rows() const { return (uint64_t{1} << a.y) | (uint64_t{1} << b.y); }
+    uint64_t Columns() const { return (uint64_t{1} << a.x) | (uint64_t{1} << b.x); }
   };
   // Upper bound on the pairs Pairs lists from any later position: kind lists only shrink.
   int32_t MaxPairs() const;

@@ -300,8 +300,8 @@ class FastSearch {
     uint64_t changedColumns = 0;
     if (from) {
       before = &s_->twoKinds[depth - 1];
-      changedRows = (uint64_t{1} << from->a.y) | (uint64_t{1} << from->b.y);
-      changedColumns = (uint64_t{1} << from->a.x) | (uint64_t{1} << from->b.x);
+      changedRows = from->Rows();
+      changedColumns = from->Columns();
     } else {
       memo.kinds = 0;
     }
@@ -340,8 +340,8 @@ class FastSearch {
       changedColumns = 0;
       for (int32_t i = 0; i < forced; ++i) {
         const Pair& e = s_->forced[i];
-        changedRows |= (uint64_t{1} << e.a.y) | (uint64_t{1} << e.b.y);
-        changedColumns |= (uint64_t{1} << e.a.x) | (uint64_t{1} << e.b.x);
+        changedRows |= e.Rows();
+        changedColumns |= e.Columns();
         Push(e, i > 0);
         s_->keys.push_back(b_.Key());
       }

@@ -43,16 +43,10 @@ StartSize& ThreadStart() {
 
 }  // namespace
 
-MaskTable::MaskTable(const MaskTable& other)
-    : capacity_(other.used_),
-      used_(other.used_),
-      mask_(other.mask_),
-      shift_(other.shift_),
-      size_(other.size_),
-      growAt_(other.growAt_),
-      haveFull_(other.haveFull_),
-      full_(other.full_),
-      large_(other.large_) {
+MaskTable::MaskTable(const MaskTable& other) : large_(other.large_) {
+  CopyLayout(other);
+  // A copy holds just the slots in use.
+  capacity_ = used_;
   if (used_ != 0) {
     slots_ = std::unique_ptr<Slot[]>(new Slot[used_]);
     std::memcpy(slots_.get(), other.slots_.get(), used_ * sizeof(Slot));
@@ -67,36 +61,34 @@ MaskTable& MaskTable::operator=(const MaskTable& other) {
   return *this;
 }
 
-MaskTable::MaskTable(MaskTable&& other) noexcept
-    : slots_(std::move(other.slots_)),
-      capacity_(other.capacity_),
-      used_(other.used_),
-      mask_(other.mask_),
-      shift_(other.shift_),
-      size_(other.size_),
-      growAt_(other.growAt_),
-      haveFull_(other.haveFull_),
-      full_(other.full_),
-      large_(std::move(other.large_)) {
-  other.Forget();
+MaskTable::MaskTable(MaskTable&& other) noexcept {
+  TakeFrom(other);
 }
 
 MaskTable& MaskTable::operator=(MaskTable&& other) noexcept {
   if (this != &other) {
     Recycle();
-    slots_ = std::move(other.slots_);
-    capacity_ = other.capacity_;
-    used_ = other.used_;
-    mask_ = other.mask_;
-    shift_ = other.shift_;
-    size_ = other.size_;
-    growAt_ = other.growAt_;
-    haveFull_ = other.haveFull_;
-    full_ = other.full_;
-    large_ = std::move(other.large_);
-    other.Forget();
+    TakeFrom(other);
   }
   return *this;
+}
+
+void MaskTable::CopyLayout(const MaskTable& other) {
+  capacity_ = other.capacity_;
+  used_ = other.used_;
+  mask_ = other.mask_;
+  shift_ = other.shift_;
+  size_ = other.size_;
+  growAt_ = other.growAt_;
+  haveFull_ = other.haveFull_;
+  full_ = other.full_;
+}
+
+void MaskTable::TakeFrom(MaskTable& other) noexcept {
+  slots_ = std::move(other.slots_);
+  large_ = std::move(other.large_);
+  CopyLayout(other);
+  other.Forget();
 }
 
 MaskTable::~MaskTable() {

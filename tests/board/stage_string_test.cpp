@@ -12,6 +12,17 @@ namespace {
 
 using testing::kExampleStage;
 
+// The message a stage string is refused with; a failure when it is not refused.
+std::string RefusalOf(const char* stage) {
+  try {
+    GameUtil board(stage);
+  } catch (const StageFormatError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "no error for " << stage;
+  return {};
+}
+
 // Stage strings as the three modes store them: 8x8, 9x9 with blocks, 10x10.
 const char* const kStages[] = {
     "8|8|0,0,0,0,0,0,0,0,0,23,12,29,33,35,23,0,0,8,25,22,12,9,3,0,0,6,17,6,33,25,3,0,0,17,29,10,"
@@ -119,14 +130,8 @@ TEST(StageStringTest, ErrorSaysWhatIsWrong) {
       {"1|2|1-,1", "cell 0 \"1-\" is not a decimal integer"},
       {"2147483648|1|0", "row count \"2147483648\" is not a decimal integer"},
   };
-  for (const auto& [stage, message] : cases) {
-    try {
-      GameUtil board(stage);
-      ADD_FAILURE() << "no error for " << stage;
-    } catch (const StageFormatError& e) {
-      EXPECT_STREQ(e.what(), message) << stage;
-    }
-  }
+  for (const auto& [stage, message] : cases)
+    EXPECT_EQ(RefusalOf(stage), message) << stage;
 }
 
 // A play-area cell is named before a frame cell that comes earlier in row-major order.
@@ -137,12 +142,8 @@ TEST(StageStringTest, ABadCellIsNamedPlayAreaFirst) {
       {"3|4|0,0,0,0,0,1,1,0,0,0,0,39", "cell 2:3 holds 39"},
   };
   for (const auto& [stage, message] : cases) {
-    try {
-      GameUtil board(stage);
-      ADD_FAILURE() << "no error for " << stage;
-    } catch (const StageFormatError& e) {
-      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
-    }
+    const std::string refusal = RefusalOf(stage);
+    EXPECT_NE(refusal.find(message), std::string::npos) << refusal;
   }
 }
 

@@ -92,6 +92,10 @@ class MaskTable {
   void Rehash(size_t slots);
   void Recycle();
   void Forget();
+  // Every member but the slots and the side list, from other; other's slots and side list
+  // too, leaving other empty.
+  void CopyLayout(const MaskTable& other);
+  void TakeFrom(MaskTable& other) noexcept;
 
   // Storage for capacity_ slots, of which the first used_ (a power of two, or none) are the
   // table; it is not filled when allocated.
