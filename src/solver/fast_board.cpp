@@ -178,11 +178,10 @@ inline bool NextToRun(uint64_t run, uint64_t b) {
 }  // namespace
 
 inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
+  // A walled-in tile needs no test of its own: its single-bit runs meet nothing. A shortcut
+  // for it cost more on every tile than it saved on the few.
   const Runs& r = runRows_[p.y + 1][p.x];
-  // Worked out once per tile, not once per pair; bitwise, not short-circuit: which tiles are
-  // walled in follows the board, not a pattern.
-  const bool enclosed = ((r.row & (r.row - 1)) == 0) & ((r.column & (r.column - 1)) == 0);
-  return {p.y, p.x, r.row, r.column, enclosed};
+  return {p.y, p.x, r.row, r.column};
 }
 
 // The connection rule reduced to its yes or no, on all columns (rows) of its scan at once. A
@@ -199,8 +198,6 @@ inline bool FastBoard::CanJoin(const Span& sa, const Span& sb, int type) const {
     return true;
   if (a.x == b.x && NextToRun(sa.column, by))
     return true;
-  if (sa.enclosed | sb.enclosed)
-    return false;
   if (a.y != b.y) {
     uint64_t open = sa.row & sb.row;
     if (open) {
@@ -257,7 +254,7 @@ int32_t FastBoard::MaxPairs() const {
   return n;
 }
 
-inline bool FastBoard::ListKind(int kind, bool stopShared, Pair* out, int32_t& n) const {
+inline bool FastBoard::ListKind(int kind, bool stopUnmatched, Pair* out, int32_t& n) const {
   const KindList& list = lists_[kind];
   Span spans[kMaxPerKind];
   for (int i = 0; i < list.count; ++i)
@@ -269,10 +266,13 @@ inline bool FastBoard::ListKind(int kind, bool stopShared, Pair* out, int32_t& n
         continue;
       out[n++] = {spans[i].p(), spans[j].p()};
       const uint64_t both = (uint64_t{1} << i) | (uint64_t{1} << j);
-      if (stopShared && (paired & both) != 0)
+      if (stopUnmatched && (paired & both) != 0)
         return true;
       paired |= both;
     }
+    // Later pairs hold only later tiles: one left out now stays out.
+    if (stopUnmatched && !(paired >> i & 1))
+      return true;
   }
   return false;
 }
@@ -286,8 +286,8 @@ int32_t FastBoard::Pairs(Pair* out) const {
 }
 
 int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
-                               const TwoKindMemo& before, TwoKindMemo& after, uint64_t changedRows,
-                               uint64_t changedColumns) const {
+                               const TwoKindMemo& before, TwoKindMemo& after,
+                               uint64_t changedLines) const {
   // Kinds of two tiles first: they give the forced pairs.
   int32_t nf = 0;
   uint64_t joined = 0;  // kinds of two tiles whose pair joins
@@ -296,9 +296,8 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
   for (uint64_t kinds = twoKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
     const uint64_t bit = uint64_t{1} << k;
-    if ((known & bit) && !(before.rows[k] & changedRows) && !(before.columns[k] & changedColumns)) {
-      after.rows[k] = before.rows[k];
-      after.columns[k] = before.columns[k];
+    if ((known & bit) && !(before.lines[k] & changedLines)) {
+      after.lines[k] = before.lines[k];
       failed |= bit;
       continue;
     }
@@ -310,8 +309,8 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
       joined |= bit;
     } else {
       // The runs' own lines, and the lines across both runs that carry a middle leg.
-      after.rows[k] = (uint64_t{1} << a.y) | (uint64_t{1} << b.y) | (a.column & b.column);
-      after.columns[k] = (uint64_t{1} << a.x) | (uint64_t{1} << b.x) | (a.row & b.row);
+      after.lines[k] = Lines((uint64_t{1} << a.y) | (uint64_t{1} << b.y) | (a.column & b.column),
+                             (uint64_t{1} << a.x) | (uint64_t{1} << b.x) | (a.row & b.row));
       failed |= bit;
     }
   }
@@ -326,11 +325,11 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
       ListKind(std::countr_zero(kinds), false, out, n);
     return n;
   }
-  // Otherwise the larger kinds, each kind's pairs kept apart; a tile can only be in two pairs
-  // of one of these, and with forced pairs that ends the listing.
-  if (largerKinds_ >> sharedKind_ & 1) {
+  // Otherwise the larger kinds, each kind's pairs kept apart; only in one of these can a tile
+  // be in two pairs or in none, and with forced pairs that ends the listing.
+  if (largerKinds_ >> unmatchedKind_ & 1) {
     int32_t unused = 0;
-    if (ListKind(sharedKind_, true, larger_.data(), unused))
+    if (ListKind(unmatchedKind_, true, larger_.data(), unused))
       return -1;
   }
   int32_t ends[GameUtil::TypeLength + 1];
@@ -338,7 +337,7 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
   for (uint64_t kinds = largerKinds_; kinds != 0; kinds &= kinds - 1) {
     const int k = std::countr_zero(kinds);
     if (ListKind(k, true, larger_.data(), nl)) {
-      sharedKind_ = k;
+      unmatchedKind_ = k;
       return -1;
     }
     ends[k] = nl;

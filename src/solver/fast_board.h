@@ -50,34 +50,35 @@ class FastBoard {
   // Two tiles of one kind, origin first.
   struct Pair {
     Posi a, b;
-    // The rows and the columns (as bits) of its two cells.
-    uint64_t Rows() const { return (uint64_t{1} << a.y) | (uint64_t{1} << b.y); }
-    uint64_t Columns() const { return (uint64_t{1} << a.x) | (uint64_t{1} << b.x); }
+    // The lines of its two cells, as a listing's memo keeps them (see Lines).
+    uint64_t Lines() const { return CellLines(a.y, a.x) | CellLines(b.y, b.x); }
   };
   // Upper bound on the pairs Pairs lists from any later position: kind lists only shrink.
   int32_t MaxPairs() const;
   // Every pair the connection rule joins now, kinds 1 to 37 in turn and each kind's pairs in
   // list order (SearchErasePosiAll's order); returns how many were written.
   int32_t Pairs(Pair* out) const;
+  // A set of rows and columns in one word, tested against another with one AND: bit y for
+  // row y, bit 32 + x for column x (sides are at most 32).
+  static uint64_t Lines(uint64_t rows, uint64_t columns) { return rows | columns << kMaxSide; }
+  static uint64_t CellLines(int y, int x) { return Lines(uint64_t{1} << y, uint64_t{1} << x); }
   // What a listing keeps of the kinds of two tiles whose pair did not join: the rows and the
-  // columns (as bits) holding every cell the connection test read. While no cell in them
+  // columns (see Lines) holding every cell the connection test read. While no cell in them
   // changes, the pair still does not join and a later listing need not test it again.
   struct TwoKindMemo {
     uint64_t kinds = 0;
-    std::array<uint64_t, GameUtil::TypeLength + 1> rows;
-    std::array<uint64_t, GameUtil::TypeLength + 1> columns;
+    std::array<uint64_t, GameUtil::TypeLength + 1> lines;
   };
   // The listing as a search node uses it: the pairs whose kind has only their two tiles left
   // (forced) go to forced, their number to forcedCount. When there are some and the node's
-  // terminal test is bound to fail (a pair of two tiles that does not join, a block, or a tile
-  // in two pairs: a cell stays uncovered or is covered twice), that is all the node needs
-  // from the listing: returns -1 without it. Otherwise writes the whole listing, as Pairs
+  // terminal test is bound to fail (a pair of two tiles that does not join, a block, a tile
+  // in two pairs or in none: a cell stays uncovered or is covered twice), that is all the node
+  // needs from the listing: returns -1 without it. Otherwise writes the whole listing, as Pairs
   // does, and returns its length.
   // before is what a listing kept on the position this one came from by emptying cells in
-  // the rows changedRows and the columns changedColumns (bits); after (which may be before)
-  // gets what this one keeps.
+  // the lines changedLines (see Lines); after (which may be before) gets what this one keeps.
   int32_t ListForNode(Pair* out, Pair* forced, int32_t& forcedCount, const TwoKindMemo& before,
-                      TwoKindMemo& after, uint64_t changedRows, uint64_t changedColumns) const;
+                      TwoKindMemo& after, uint64_t changedLines) const;
   // The pair with the path the connection rule takes for it on this position.
   EraseSearchResult PathOf(const Pair& pair) const;
   // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
@@ -134,15 +135,15 @@ class FastBoard {
   struct Span {
     int32_t y, x;
     uint64_t row, column;
-    bool enclosed;  // no empty cell beside the tile: it joins only a neighbour
     Posi p() const { return Posi(y, x); }
   };
   [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
   // Whether the connection rule joins the pair, without working out the path.
   [[gnu::always_inline]] inline bool CanJoin(const Span& a, const Span& b, int type) const;
   // Lists the joined pairs of a kind of three tiles or more to out in list order; with
-  // stopShared, stops with true at the first pair that shares a tile with an earlier one.
-  [[gnu::always_inline]] inline bool ListKind(int kind, bool stopShared, Pair* out,
+  // stopUnmatched, stops with true as soon as its pairs cannot cover each of its tiles once:
+  // a pair shares a tile with an earlier one, or a tile is in none.
+  [[gnu::always_inline]] inline bool ListKind(int kind, bool stopUnmatched, Pair* out,
                                               int32_t& n) const;
   [[gnu::always_inline]] inline void RemovePair(KindList& list, Posi a, Posi b);
   void UpdatePairKind(int kind);
@@ -193,9 +194,9 @@ class FastBoard {
   static_assert(GameUtil::TypeLength < 64, "every kind needs a bit of the kind sets");
   std::vector<Record> log_;
   mutable std::vector<Pair> larger_;  // ListForNode's pairs of kinds with three tiles or more
-  // The kind whose tiles stood in two pairs at the latest listing that stopped early: most
+  // The kind that ended the latest listing early (its tiles not covered once each): most
   // likely so again at the next one, so it is asked first.
-  mutable int sharedKind_ = 0;
+  mutable int unmatchedKind_ = 0;
 };
 
 }  // namespace pairpath::detail

@@ -296,12 +296,10 @@ class FastSearch {
     const size_t depth = s_->frames.size();
     FastBoard::TwoKindMemo& memo = s_->twoKinds[depth];
     const FastBoard::TwoKindMemo* before = &memo;
-    uint64_t changedRows = 0;
-    uint64_t changedColumns = 0;
+    uint64_t changedLines = 0;
     if (from) {
       before = &s_->twoKinds[depth - 1];
-      changedRows = from->Rows();
-      changedColumns = from->Columns();
+      changedLines = from->Lines();
     } else {
       memo.kinds = 0;
     }
@@ -320,8 +318,8 @@ class FastSearch {
       // A pair whose kind has only its two tiles left is erased without branching. Erasing
       // one such pair leaves every other kind's count as it was, so they are found at once.
       int32_t forced = 0;
-      const int32_t listed = b_.ListForNode(cand, s_->forced.data(), forced, *before, memo,
-                                            changedRows, changedColumns);
+      const int32_t listed =
+          b_.ListForNode(cand, s_->forced.data(), forced, *before, memo, changedLines);
       before = &memo;
       if (listed >= 0) {
         count = static_cast<uint32_t>(listed);
@@ -336,12 +334,10 @@ class FastSearch {
           break;
       }
       PathsAhead({s_->forced.data(), static_cast<size_t>(forced)});
-      changedRows = 0;
-      changedColumns = 0;
+      changedLines = 0;
       for (int32_t i = 0; i < forced; ++i) {
         const Pair& e = s_->forced[i];
-        changedRows |= e.Rows();
-        changedColumns |= e.Columns();
+        changedLines |= e.Lines();
         Push(e, i > 0);
         s_->keys.push_back(b_.Key());
       }
