@@ -1,6 +1,7 @@
 #include "fast_board.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,7 @@ const GameUtil& FastBoard::Unsupported() {
 
 struct FastBoard::Storage {
   std::vector<int8_t> cells;
+  std::vector<int8_t> builtCells;
   std::vector<Runs> runs;
   std::vector<RunChange> runChanges;
   std::vector<Record> log;
@@ -101,6 +103,7 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
   // allocates its own.
   Storage& spare = Spare();
   cells_.swap(spare.cells);
+  builtCells_.swap(spare.builtCells);
   runs_.swap(spare.runs);
   runChanges_.swap(spare.runChanges);
   log_.swap(spare.log);
@@ -149,6 +152,7 @@ FastBoard::FastBoard(const GameUtil& g, Checked) : height_(g.Size().y), width_(g
                                 RunAround(cols_[x], y, columnBits_)};
     }
   }
+  builtCells_.assign(cells_.begin(), cells_.end());
   log_.reserve(64);
   larger_.resize(static_cast<size_t>(MaxPairs()) + 1);
 }
@@ -161,6 +165,7 @@ FastBoard::~FastBoard() {
       mine.swap(kept);
   };
   keep(cells_, spare.cells);
+  keep(builtCells_, spare.builtCells);
   keep(runs_, spare.runs);
   keep(runChanges_, spare.runChanges);
   keep(log_, spare.log);
@@ -405,12 +410,33 @@ inline int ChooseLeg(uint64_t legs, int from, int to, Valid valid, int& length) 
 // a one-bend path wins at once (down a column first), then the shortest two-bend path, the
 // column scan's on a tie.
 EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
+  return PathIn(pair, rows_, cols_, cells_.data());
+}
+
+void FastBoard::CopyOccupancy(Occupancy& out) const {
+  std::copy_n(rows_.begin(), height_, out.rows.begin());
+  std::copy_n(cols_.begin(), width_, out.columns.begin());
+}
+
+EraseSearchResult FastBoard::PathOn(const Pair& pair, const Occupancy& at) const {
+  return PathIn(pair, at.rows, at.columns, builtCells_.data());
+}
+
+// The runs come from the occupancy words, not from the runs kept for the present position.
+EraseSearchResult FastBoard::PathIn(const Pair& pair,
+                                    const std::array<uint64_t, kMaxSide>& rowWords,
+                                    const std::array<uint64_t, kMaxSide>& columnWords,
+                                    const int8_t* kinds) const {
   EraseSearchResult r;
   const Posi a = pair.a;
   const Posi b = pair.b;
-  const int type = cells_[Index(a)];
-  const Span sa = SpanOf(a);
-  const Span sb = SpanOf(b);
+  const int type = kinds[Index(a)];
+  const auto spanOf = [&](Posi p) {
+    return Span{p.y, p.x, RunAround(rowWords[p.y], p.x, rowBits_),
+                RunAround(columnWords[p.x], p.y, columnBits_)};
+  };
+  const Span sa = spanOf(a);
+  const Span sb = spanOf(b);
   const uint64_t bx = uint64_t{1} << b.x;
   const uint64_t by = uint64_t{1} << b.y;
   if ((a.y == b.y && NextToRun(sa.row, bx)) || (a.x == b.x && NextToRun(sa.column, by))) {
@@ -418,12 +444,12 @@ EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
     return r;
   }
   // Legs down a column (along a row) through cells that are all empty.
-  const uint64_t columns = a.y != b.y ? OpenBetween(sa.row & sb.row, rows_, a.y, b.y) : 0;
+  const uint64_t columns = a.y != b.y ? OpenBetween(sa.row & sb.row, rowWords, a.y, b.y) : 0;
   if (columns & bx) {
     SetResult(r, a, b, Posi(a.y, b.x));
     return r;
   }
-  const uint64_t rows = a.x != b.x ? OpenBetween(sa.column & sb.column, cols_, a.x, b.x) : 0;
+  const uint64_t rows = a.x != b.x ? OpenBetween(sa.column & sb.column, columnWords, a.x, b.x) : 0;
   if (rows & by) {
     SetResult(r, a, b, Posi(b.y, a.x));
     return r;
@@ -432,23 +458,22 @@ EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
   const bool down = b.y > a.y;
   const uint64_t pastRow = down ? ~((uint64_t{2} << b.y) - 1) : (uint64_t{1} << b.y) - 1;
   const auto columnValid = [&](int x) {
-    const uint64_t m = cols_[x] & pastRow;
-    return m == 0 ||
-           cells_[Index(down ? std::countr_zero(m) : 63 - std::countl_zero(m), x)] != type;
+    const uint64_t m = columnWords[x] & pastRow;
+    return m == 0 || kinds[Index(down ? std::countr_zero(m) : 63 - std::countl_zero(m), x)] != type;
   };
   const bool right = b.x > a.x;
   const uint64_t pastColumn = right ? ~((uint64_t{2} << b.x) - 1) : (uint64_t{1} << b.x) - 1;
   const auto rowValid = [&](int y) {
-    const uint64_t m = rows_[y] & pastColumn;
+    const uint64_t m = rowWords[y] & pastColumn;
     return m == 0 ||
-           cells_[Index(y, right ? std::countr_zero(m) : 63 - std::countl_zero(m))] != type;
+           kinds[Index(y, right ? std::countr_zero(m) : 63 - std::countl_zero(m))] != type;
   };
   // The target's own line holds the target: no two-bend leg.
   int columnLength = 0;
-  const uint64_t columnLegs = columns & ~rows_[b.y];
+  const uint64_t columnLegs = columns & ~rowWords[b.y];
   const int x = columnLegs ? ChooseLeg(columnLegs, a.x, b.x, columnValid, columnLength) : -1;
   int rowLength = 0;
-  const uint64_t rowLegs = rows & ~cols_[b.x];
+  const uint64_t rowLegs = rows & ~columnWords[b.x];
   const int y = rowLegs ? ChooseLeg(rowLegs, a.y, b.y, rowValid, rowLength) : -1;
   // The legs' own lengths: the middle leg spans the rows (columns) between the two tiles.
   if (y >= 0 && (x < 0 || rowLength + std::abs(a.x - b.x) < columnLength + std::abs(a.y - b.y)))

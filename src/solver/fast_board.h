@@ -6,9 +6,9 @@
 // 64-bit word, which is the memo key.
 //
 // The search lists pairs as bare tile positions (Pairs) and works out a pair's path only when
-// it records it (PathOf). Erase and Undo trust their pair: the mirror is checked against its
-// board when built, and the search only hands back pairs it listed itself on the same
-// position; EraseMain is the checked form for anything else.
+// it records it (PathOn, on the position the pair was listed on). Erase and Undo trust their pair:
+// the mirror is checked against its board when built, and the search only hands back pairs it
+// listed itself on the same position; EraseMain is the checked form for anything else.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -81,6 +81,23 @@ class FastBoard {
                       TwoKindMemo& after, uint64_t changedLines) const;
   // The pair with the path the connection rule takes for it on this position.
   EraseSearchResult PathOf(const Pair& pair) const;
+  // The occupancy words of a position (bit x of rows[y] and bit y of columns[x]: cell (y, x)
+  // is filled). An earlier position's are the present ones with the tiles erased since then
+  // filled back in: erasing only empties cells, and a tile keeps its cell and kind.
+  struct Occupancy {
+    std::array<uint64_t, kMaxSide> rows;
+    std::array<uint64_t, kMaxSide> columns;
+    void FillBack(const Pair& pair) {
+      rows[pair.a.y] |= uint64_t{1} << pair.a.x;
+      columns[pair.a.x] |= uint64_t{1} << pair.a.y;
+      rows[pair.b.y] |= uint64_t{1} << pair.b.x;
+      columns[pair.b.x] |= uint64_t{1} << pair.b.y;
+    }
+  };
+  void CopyOccupancy(Occupancy& out) const;
+  // PathOf on an earlier position of this mirror, given by its occupancy: no undo and erase
+  // again to get there.
+  EraseSearchResult PathOn(const Pair& pair, const Occupancy& at) const;
   // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
   int32_t CoverSize(std::span<const Pair> cand) const;
   // Key() after the pair's erase.
@@ -138,6 +155,10 @@ class FastBoard {
     Posi p() const { return Posi(y, x); }
   };
   [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
+  // The path of a pair on the position with these occupancy words and cell kinds.
+  EraseSearchResult PathIn(const Pair& pair, const std::array<uint64_t, kMaxSide>& rowWords,
+                           const std::array<uint64_t, kMaxSide>& columnWords,
+                           const int8_t* kinds) const;
   // Whether the connection rule joins the pair, without working out the path.
   [[gnu::always_inline]] inline bool CanJoin(const Span& a, const Span& b, int type) const;
   // Lists the joined pairs of a kind of three tiles or more to out in list order; with
@@ -172,6 +193,8 @@ class FastBoard {
   uint64_t rowBits_ = 0;     // a bit for each column of the grid
   uint64_t columnBits_ = 0;  // a bit for each row of the grid
   std::vector<int8_t> cells_;
+  // cells_ as built: the kinds of erased tiles too, for paths on earlier positions.
+  std::vector<int8_t> builtCells_;
   // Bit x of rows_[y] and bit y of cols_[x]: cell (y, x) is filled (tile or block).
   std::array<uint64_t, kMaxSide> rows_{};
   std::array<uint64_t, kMaxSide> cols_{};

@@ -3,13 +3,14 @@
 // The clear search on the board mirror, in both forms, step for step the search of
 // search_core.h (same nodes, counts, sequences, memo and kind-list order) with less work per
 // node:
-// - pairs are listed and erased as bare positions; where few nodes record a sequence, the
-//   paths of the erases in force are worked out only when one is recorded or the search ends,
-//   by taking the erases since the last such time back and doing them again;
+// - pairs are listed and erased as bare positions; the paths of the erases in force are worked
+//   out only when a sequence is recorded or the search ends, each on the position it was
+//   listed on, whose occupancy is the present one with the erases since then filled back in;
 // - a child's key is the parent's key less the pair's two bits, so the memo is asked before
 //   the erase, and on a hit only the kind-list reordering that the erase and its undo would
 //   leave is done (it is part of the search order);
 // - frames, candidates and forced keys live in flat per-thread stacks, reused across searches.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -56,8 +57,6 @@ class FastSearch {
     s_->grouped.clear();
     // Recorded sequences go out packed; the path is packed alongside it when it can be.
     s_->packed.clear();
-    // A search that keeps no sequences works out paths only for the erases it leaves in force.
-    eager_ = r_.clearRoot.KeepsSequences() || r_.nonClearRoot.KeepsSequences();
     packable_ = true;
     for (const auto& e : p_) {
       packable_ = packable_ && EraseSequenceList::Packable(e);
@@ -90,7 +89,6 @@ class FastSearch {
       if (f.next < f.candEnd) {
         const Pair e = s_->cand[f.next++];
         if (b_.Tiles() == 2) {
-          PathsAhead({&e, 1});
           Push(e, false);
           RecordClear();
           Pop();
@@ -110,7 +108,6 @@ class FastSearch {
             b_.MoveToEnd(e);
             continue;
           } else {
-            PathsAhead({&e, 1});
             Push(e, false);
             return;
           }
@@ -120,7 +117,6 @@ class FastSearch {
           b_.MoveToEnd(e);
           continue;
         }
-        PathsAhead({&e, 1});
         Push(e, false);
         Enter(childKey, f.candEnd, &e);
         continue;
@@ -158,6 +154,7 @@ class FastSearch {
     std::vector<Pair> steps;
     std::vector<uint8_t> grouped;
     std::vector<uint64_t> packed;
+    FastBoard::Occupancy occupancy;  // of the positions CompletePath works out paths on
     bool inUse = false;
   };
   // One scratch per thread; a search started from inside another (from an overridden
@@ -187,23 +184,6 @@ class FastSearch {
     return StopRule{}(r_);
   }
 
-  // Where sequences are recorded often (small boards), taking erases back and doing them
-  // again costs more than working out every path as it is erased; so while a search records
-  // one sequence or more per kPushesPerRecord erases (and at its start), pairs about to be
-  // erased get their paths now, on the position they were listed on.
-  void PathsAhead(std::span<const Pair> pairs) {
-    pushes_ += pairs.size();
-    if (!eager_ || pathed_ != s_->steps.size())
-      return;
-    for (const Pair& e : pairs)
-      AddPath(b_.PathOf(e));
-  }
-  void AddPath(const EraseSearchResult& e) {
-    ++pathed_;
-    p_.push_back(e);
-    if (packable_)
-      s_->packed.push_back(EraseSequenceList::Pack(e));
-  }
   void Push(const Pair& e, bool withPrevious) {
     b_.Erase(e);
     s_->steps.push_back(e);
@@ -222,38 +202,39 @@ class FastSearch {
     if (packable_)
       s_->packed.pop_back();
   }
-  // Brings p_ (and the packed copy) up to the erases in force. A run of erases listed on one
-  // position gets its paths on that position, before the first of them opens shorter ones.
+  // Brings p_ (and the packed copy) up to the erases in force. Walking back from the latest
+  // erase and filling each in again gives every earlier position in turn; a run of erases
+  // listed on one position gets its paths there, before the first of them.
   void CompletePath() {
     const size_t n = s_->steps.size();
-    eager_ = kPushesPerRecord * records_ > pushes_;
     if (pathed_ == n)
       return;
-    size_t from = pathed_;
-    while (from > 0 && s_->grouped[from])
-      --from;
-    // Undo and erase again leave the kind lists as they were.
-    for (size_t i = n; i-- > from;)
-      b_.Undo();
-    while (pathed_ > from)
-      DropPath();
-    for (size_t i = from; i < n;) {
-      size_t end = i + 1;
-      while (end < n && s_->grouped[end])
-        ++end;
-      for (size_t j = i; j < end; ++j)
-        AddPath(b_.PathOf(s_->steps[j]));
-      for (size_t j = i; j < end; ++j)
-        b_.Erase(s_->steps[j]);
-      i = end;
+    FastBoard::Occupancy& at = s_->occupancy;
+    b_.CopyOccupancy(at);
+    const size_t base = p_.size() - pathed_;
+    p_.resize(base + n);
+    size_t runEnd = n;
+    for (size_t i = n; i-- > 0;) {
+      at.FillBack(s_->steps[i]);
+      if (i > 0 && s_->grouped[i])
+        continue;
+      for (size_t j = std::max(i, pathed_); j < runEnd; ++j)
+        p_[base + j] = b_.PathOn(s_->steps[j], at);
+      runEnd = i;
+      if (i <= pathed_)
+        break;
     }
+    if (packable_) {
+      for (size_t j = pathed_; j < n; ++j)
+        s_->packed.push_back(EraseSequenceList::Pack(p_[base + j]));
+    }
+    pathed_ = n;
   }
   void Record(EraseSequenceList& list) {
     if (!list.KeepsSequences()) {
       list.PushPacked({});
       return;
     }
-    ++records_;
     CompletePath();
     if (packable_)
       list.PushPacked(s_->packed);
@@ -278,7 +259,6 @@ class FastSearch {
     }
     if (cover < b_.Able())
       return false;
-    PathsAhead(cand);
     for (size_t i = 0; i < cand.size(); ++i) {
       Push(cand[i], i > 0);
       m_.AddIfAbsent(b_.Key(), ClearStatus(1, 0));
@@ -333,7 +313,6 @@ class FastSearch {
         if (forced == 0)
           break;
       }
-      PathsAhead({s_->forced.data(), static_cast<size_t>(forced)});
       changedLines = 0;
       for (int32_t i = 0; i < forced; ++i) {
         const Pair& e = s_->forced[i];
@@ -370,10 +349,6 @@ class FastSearch {
   uint32_t maxPairs_ = 0;
   bool packable_ = true;
   size_t pathed_ = 0;  // erases in force whose paths are in p_
-  bool eager_ = true;
-  uint64_t pushes_ = 0;
-  uint64_t records_ = 0;
-  static constexpr uint64_t kPushesPerRecord = 15;
 };
 
 }  // namespace pairpath::detail

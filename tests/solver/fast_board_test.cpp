@@ -124,6 +124,78 @@ TEST(FastBoard, ErasesAndUndoesKeepTheListingTheBoardModels) {
   }
 }
 
+// A path worked out later, on an earlier position's occupancy (the present one with the tiles
+// erased since then filled back in), is the one worked out on that position at the time. Some
+// erases come in runs listed on one position, as the search's forced erases do; a random play
+// to the end gives erased tiles that once kind-blocked a middle leg.
+TEST(FastBoard, PathsOnAnEarlierPositionAreTheOnesWorkedOutThere) {
+  const struct {
+    Posi size;
+    int32_t blocks;
+  } grids[] = {{{8, 8}, 0}, {{10, 10}, 0}, {{9, 9}, 4}};
+  for (const auto& grid : grids) {
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      const GameUtil board = PartErasedBoard(grid.size, grid.blocks, seed, 0, 0);
+      SCOPED_TRACE(board.ToString());
+      detail::FastBoard mirror(board);
+      std::mt19937_64 pick(seed);
+      std::vector<detail::FastBoard::Pair> steps;
+      std::vector<bool> runStart;
+      std::vector<EraseSearchResult> expected;
+      const auto expectPathsOnEarlierPositions = [&] {
+        detail::FastBoard::Occupancy at;
+        mirror.CopyOccupancy(at);
+        for (size_t i = steps.size(), runEnd = steps.size(); i-- > 0;) {
+          at.FillBack(steps[i]);
+          if (!runStart[i])
+            continue;
+          for (size_t j = i; j < runEnd; ++j)
+            ASSERT_EQ(mirror.PathOn(steps[j], at), expected[j]) << "erase " << j;
+          runEnd = i;
+        }
+      };
+      while (true) {
+        std::vector<detail::FastBoard::Pair> pairs(mirror.MaxPairs() + 1);
+        pairs.resize(mirror.Pairs(pairs.data()));
+        if (pairs.empty())
+          break;
+        // One pair, or a run of up to three listed pairs with no tile in common.
+        std::vector<detail::FastBoard::Pair> run;
+        if (pick() % 3 == 0) {
+          uint64_t taken = 0;
+          for (const auto& pair : pairs) {
+            const uint64_t bits = (uint64_t{1} << mirror.InteriorBit(pair.a)) |
+                                  (uint64_t{1} << mirror.InteriorBit(pair.b));
+            if (run.size() < 3 && !(taken & bits)) {
+              run.push_back(pair);
+              taken |= bits;
+            }
+          }
+        } else {
+          run.push_back(pairs[pick() % pairs.size()]);
+        }
+        for (size_t i = 0; i < run.size(); ++i) {
+          expected.push_back(mirror.PathOf(run[i]));
+          steps.push_back(run[i]);
+          runStart.push_back(i == 0);
+        }
+        for (const auto& pair : run)
+          mirror.Erase(pair);
+        expectPathsOnEarlierPositions();
+      }
+      // And back up through undos, where the present position is an earlier one again.
+      while (!steps.empty()) {
+        mirror.Undo();
+        steps.pop_back();
+        runStart.pop_back();
+        expected.pop_back();
+        // The run an undo cut short was listed on the position before its first erase still.
+        expectPathsOnEarlierPositions();
+      }
+    }
+  }
+}
+
 // A 6x6 play area with kinds of 8, 6, 5, 4, 3 and 2 tiles and 8 empty cells, shuffled: the
 // game's own boards only have kinds of two and four tiles.
 GameUtil MixedKindsBoard(uint64_t seed) {
