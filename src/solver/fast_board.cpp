@@ -406,11 +406,10 @@ inline int ChooseLeg(uint64_t legs, int from, int to, Valid valid, int& length) 
   return above;
 }
 
-// The path the connection rule's column and row scans find, from the masks CanJoin works with:
-// a one-bend path wins at once (down a column first), then the shortest two-bend path, the
-// column scan's on a tie.
 EraseSearchResult FastBoard::PathOf(const Pair& pair) const {
-  return PathIn(pair, rows_, cols_, cells_.data());
+  Occupancy now;
+  CopyOccupancy(now);
+  return PathOn(pair, now);
 }
 
 void FastBoard::CopyOccupancy(Occupancy& out) const {
@@ -418,15 +417,15 @@ void FastBoard::CopyOccupancy(Occupancy& out) const {
   std::copy_n(cols_.begin(), width_, out.columns.begin());
 }
 
+// The path the connection rule's column and row scans find, from the masks CanJoin works with:
+// a one-bend path wins at once (down a column first), then the shortest two-bend path, the
+// column scan's on a tie.
+// The runs come from the occupancy words, and the kinds are those the mirror was built with:
+// the cells the path reads are filled on that position.
 EraseSearchResult FastBoard::PathOn(const Pair& pair, const Occupancy& at) const {
-  return PathIn(pair, at.rows, at.columns, builtCells_.data());
-}
-
-// The runs come from the occupancy words, not from the runs kept for the present position.
-EraseSearchResult FastBoard::PathIn(const Pair& pair,
-                                    const std::array<uint64_t, kMaxSide>& rowWords,
-                                    const std::array<uint64_t, kMaxSide>& columnWords,
-                                    const int8_t* kinds) const {
+  const auto& rowWords = at.rows;
+  const auto& columnWords = at.columns;
+  const int8_t* const kinds = builtCells_.data();
   EraseSearchResult r;
   const Posi a = pair.a;
   const Posi b = pair.b;

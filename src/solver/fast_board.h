@@ -6,9 +6,9 @@
 // 64-bit word, which is the memo key.
 //
 // The search lists pairs as bare tile positions (Pairs) and works out a pair's path only when
-// it records it (PathOn, on the position the pair was listed on). Erase and Undo trust their pair:
-// the mirror is checked against its board when built, and the search only hands back pairs it
-// listed itself on the same position; EraseMain is the checked form for anything else.
+// it records it (PathOn, on the position the pair was listed on). Erase and Undo trust their
+// pair: the mirror is checked against its board when built, and the search only hands back pairs
+// it listed itself on the same position; EraseMain is the checked form for anything else.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -95,8 +95,8 @@ class FastBoard {
     }
   };
   void CopyOccupancy(Occupancy& out) const;
-  // PathOf on an earlier position of this mirror, given by its occupancy: no undo and erase
-  // again to get there.
+  // The pair with its path on a position of this mirror given by its occupancy, the present
+  // one or an earlier one: no undo and erase again to get there.
   EraseSearchResult PathOn(const Pair& pair, const Occupancy& at) const;
   // Number of distinct positions taken from the pairs in order, or 0 as soon as one repeats.
   int32_t CoverSize(std::span<const Pair> cand) const;
@@ -155,10 +155,6 @@ class FastBoard {
     Posi p() const { return Posi(y, x); }
   };
   [[gnu::always_inline]] inline Span SpanOf(Posi p) const;
-  // The path of a pair on the position with these occupancy words and cell kinds.
-  EraseSearchResult PathIn(const Pair& pair, const std::array<uint64_t, kMaxSide>& rowWords,
-                           const std::array<uint64_t, kMaxSide>& columnWords,
-                           const int8_t* kinds) const;
   // Whether the connection rule joins the pair, without working out the path.
   [[gnu::always_inline]] inline bool CanJoin(const Span& a, const Span& b, int type) const;
   // Lists the joined pairs of a kind of three tiles or more to out in list order; with

@@ -154,7 +154,6 @@ class FastSearch {
     std::vector<Pair> steps;
     std::vector<uint8_t> grouped;
     std::vector<uint64_t> packed;
-    FastBoard::Occupancy occupancy;  // of the positions CompletePath works out paths on
     bool inUse = false;
   };
   // One scratch per thread; a search started from inside another (from an overridden
@@ -209,7 +208,7 @@ class FastSearch {
     const size_t n = s_->steps.size();
     if (pathed_ == n)
       return;
-    FastBoard::Occupancy& at = s_->occupancy;
+    FastBoard::Occupancy at;
     b_.CopyOccupancy(at);
     const size_t base = p_.size() - pathed_;
     p_.resize(base + n);
