@@ -180,6 +180,15 @@ inline bool NextToRun(uint64_t run, uint64_t b) {
   return ((run << 1) | (run >> 1)) & b;
 }
 
+// The lines of `open` (columns or rows) whose cells strictly between lines from and to of the
+// other axis are all empty; words are the other axis's occupancy words.
+inline uint64_t OpenBetween(uint64_t open, const std::array<uint64_t, FastBoard::kMaxSide>& words,
+                            int from, int to) {
+  for (int i = std::min(from, to) + 1; i < std::max(from, to); ++i)
+    open &= ~words[i];
+  return open;
+}
+
 }  // namespace
 
 inline FastBoard::Span FastBoard::SpanOf(Posi p) const {
@@ -206,10 +215,7 @@ inline bool FastBoard::CanJoin(const Span& sa, const Span& sb, int type) const {
   if (a.y != b.y) {
     uint64_t open = sa.row & sb.row;
     if (open) {
-      const int y0 = std::min(a.y, b.y);
-      const int y1 = std::max(a.y, b.y);
-      for (int y = y0 + 1; y < y1; ++y)
-        open &= ~rows_[y];
+      open = OpenBetween(open, rows_, a.y, b.y);
       if (open & bx)
         return true;
       open &= ~rows_[b.y];
@@ -229,10 +235,7 @@ inline bool FastBoard::CanJoin(const Span& sa, const Span& sb, int type) const {
   if (a.x != b.x) {
     uint64_t open = sa.column & sb.column;
     if (open) {
-      const int x0 = std::min(a.x, b.x);
-      const int x1 = std::max(a.x, b.x);
-      for (int x = x0 + 1; x < x1; ++x)
-        open &= ~cols_[x];
+      open = OpenBetween(open, cols_, a.x, b.x);
       if (open & by)
         return true;
       open &= ~cols_[b.x];
@@ -369,15 +372,6 @@ int32_t FastBoard::ListForNode(Pair* out, Pair* forced, int32_t& forcedCount,
 // shortest. Below the origin's line the length only shrinks towards it, above only grows away,
 // so the candidates are the nearest valid leg on each side. from and to are the origin's and
 // the target's lines across the legs; valid(i) tells whether leg i is not kind-blocked.
-// The lines of `open` (columns or rows) whose cells strictly between lines from and to of the
-// other axis are all empty; words are the other axis's occupancy words.
-inline uint64_t OpenBetween(uint64_t open, const std::array<uint64_t, FastBoard::kMaxSide>& words,
-                            int from, int to) {
-  for (int i = std::min(from, to) + 1; i < std::max(from, to); ++i)
-    open &= ~words[i];
-  return open;
-}
-
 template <typename Valid>
 inline int ChooseLeg(uint64_t legs, int from, int to, Valid valid, int& length) {
   const uint64_t upTo = (uint64_t{2} << from) - 1;
