@@ -172,6 +172,17 @@ PictureRef PanelFrame() {
   });
 }
 
+PictureRef KeyCursor() {
+  return Cached("key-cursor", [] {
+    const int s = 96;
+    Canvas cv(s, s);
+    Sdf ring = RoundedBox({48, 48}, {42, 42}, 20);
+    cv.Draw([ring](Vec2 p) { return std::abs(ring(p)) - 6; }, C::Rgb8(20, 24, 60));
+    cv.Draw([ring](Vec2 p) { return std::abs(ring(p)) - 3.5f; }, C::Rgb8(90, 255, 200));
+    return cv.ToPicture("key-cursor", false, 40);
+  });
+}
+
 PictureRef CloseControl() {
   return Cached("close-control", [] {
     Canvas cv(110, 110);

@@ -32,11 +32,20 @@ void ShowAll(const std::vector<engine::Node*>& objes, bool show) {
 }  // namespace
 
 void MyGameManager::Awake() {
-  backListener_ = world().GetInput().back.Connect([this] { OnBack(); });
+  engine::Input& input = world().GetInput();
+  backListener_ = input.back.Connect([this] { OnBack(); });
+  pointerListener_ = input.pointer.Connect([this](engine::PointerPhase phase, engine::Vec2) {
+    if (phase == engine::PointerPhase::Down)
+      OnPress();
+  });
+  keyListener_ = input.key.Connect([this](engine::Key key) { OnKey(key); });
 }
 
 void MyGameManager::OnDestroy() {
-  world().GetInput().back.Disconnect(backListener_);
+  engine::Input& input = world().GetInput();
+  input.back.Disconnect(backListener_);
+  input.pointer.Disconnect(pointerListener_);
+  input.key.Disconnect(keyListener_);
 }
 
 void MyGameManager::Start() {
@@ -68,6 +77,7 @@ void MyGameManager::StartUp() {
       searchButton->SetActive(true);
   }
   HintLayoutUpdate();
+  RefreshControls();
   // Loads while the stage is played, for the end of the clear sequence.
   if (!AnswerMode && MainManager::instance && MainManager::instance->addMobBanner)
     MainManager::instance->addMobBanner->RequestInterstitial();
@@ -310,6 +320,10 @@ bool MyGameManager::SceneChanging() const {
 }
 
 void MyGameManager::OnBack() {
+  // The advert covers everything else on screen, so it is what the key closes.
+  if (MainManager::instance && MainManager::instance->addMobBanner &&
+      MainManager::instance->addMobBanner->CloseInterstitial())
+    return;
   if (searching_) {
     CancelSearch();
     return;

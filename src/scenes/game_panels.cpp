@@ -180,8 +180,9 @@ Node* AddClearBanner(Node* canvas, MyGameManager* manager, const PanelWords& wor
       .Add(AnimProp::ScaleY, {{0, 0.6f}, {0.45f, 1}}, Ease::OutBack)
       .Add(AnimProp::Alpha, {{0, 0}, {0.2f, 1}});
   pop->AddState("In", in);
-  AddButton(banner, "Next", words.next.jap, words.next.other, {-235, -190}, {430, 140},
-            menu::kButton, [manager] { manager->GoNextStage(); });
+  manager->nextButtons.push_back(AddButton(banner, "Next", words.next.jap, words.next.other,
+                                           {-235, -190}, {430, 140}, menu::kButton,
+                                           [manager] { manager->GoNextStage(); }));
   AddButton(banner, "List", words.list.jap, words.list.other, {235, -190}, {430, 140}, menu::kPlain,
             [manager] { manager->StageSelect(); });
   banner->SetActive(false);

@@ -191,6 +191,12 @@ Node* AddBoard(Node* canvas, MyGameManager* manager, const BoardLayout& layout) 
   manager->interval_Y = layout.intervalY;
   manager->blockTemplate = [layout](Node* parent) { return MakeTile(parent, layout); };
   manager->lineObjeTemplate = [layout](Node* parent) { return MakeLinePiece(parent, layout); };
+  // Over the tiles and their paths; the controller keeps it the last child of the content.
+  Node* cursor =
+      Place(content, "KeyCursor", {0, 0}, {layout.intervalX * 1.04f, layout.intervalY * 1.02f});
+  cursor->Add<engine::Image>(art::KeyCursor())->raycastTarget = false;
+  cursor->SetActive(false);
+  manager->keyCursor = cursor;
   manager->blockSprite = art::BlockFace();
   for (int k = 1; k <= art::kTileKinds; ++k)
     manager->haiSprites.push_back(art::TileFace(k));
@@ -216,10 +222,10 @@ engine::Button* AddControl(Node* parent, const std::string& name, const Words& w
 
 void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
   Node* zone = Place(canvas, "Controls", {0, 0}, {1080, 10});
-  AddControl(zone, "Undo", words.undo, {-kControlStep, kRow1Y}, kUndo,
-             [manager] { manager->Reverse(); });
-  AddControl(zone, "Restart", words.restart, {0, kRow1Y}, kRestart,
-             [manager] { manager->StageReset(); });
+  manager->undoButton = AddControl(zone, "Undo", words.undo, {-kControlStep, kRow1Y}, kUndo,
+                                   [manager] { manager->Reverse(); });
+  manager->restartButton = AddControl(zone, "Restart", words.restart, {0, kRow1Y}, kRestart,
+                                      [manager] { manager->StageReset(); });
 
   engine::Button* hint =
       AddControl(zone, "Hint", words.hint, {kControlStep, kRow1Y}, kHintBody, [manager] {
@@ -235,6 +241,7 @@ void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
   manager->hintText = AddLabel(hint->node(), "State", "OFF", {0, -32}, {kControlWidth - 40, 56}, 42,
                                Color::White());
   manager->hintText->bold = true;
+  manager->hintButton = hint;
 
   Node* normal = Place(zone, "Normal", {0, 0}, {1080, 10});
   AddControl(normal, "Help", words.help, {-kControlStep / 2, kRow2Y}, menu::kPlain, [manager] {
@@ -257,14 +264,16 @@ void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
   Node* showLabel = show->node()->Find("Label");
   showLabel->Get<LocalizeText>()->SetEnabled(false);
   manager->answerButtonText = showLabel->Get<engine::Text>();
-  Node* search = AddControl(answer, "Search", words.search, {0, kRow2Y}, kSearch, [manager] {
-                   manager->CallSe(0);
-                   manager->Search();
-                 })->node();
-  search->SetActive(false);
-  manager->searchButton = search;
-  AddControl(answer, "Next", words.next, {kControlStep, kRow2Y}, menu::kButton,
-             [manager] { manager->GoNextStage(); });
+  engine::Button* searchControl =
+      AddControl(answer, "Search", words.search, {0, kRow2Y}, kSearch, [manager] {
+        manager->CallSe(0);
+        manager->Search();
+      });
+  searchControl->node()->SetActive(false);
+  manager->searchButton = searchControl->node();
+  manager->searchControl = searchControl;
+  manager->nextButtons.push_back(AddControl(answer, "Next", words.next, {kControlStep, kRow2Y},
+                                            menu::kButton, [manager] { manager->GoNextStage(); }));
   manager->answerModeObje = {answer};
 }
 
@@ -289,6 +298,10 @@ void BuildGame(Node* root) {
   AddHeader(canvas, manager);
   AddControls(canvas, manager, words);
   AddGamePanels(canvas, manager, layout);
+  Node* focus = Place(canvas, "KeyFocus", {0, 0}, {100, 100});
+  focus->Add<engine::Image>(art::KeyCursor())->raycastTarget = false;
+  focus->SetActive(false);
+  manager->keyFocus = focus;
 }
 
 }  // namespace pairpath::scenes

@@ -29,6 +29,10 @@ inline constexpr engine::Color kHintGlow = engine::Color::Rgb8(255, 196, 40);
 // scale and opacity.
 PictureRef EqualKindEffect();
 inline constexpr engine::Color kEqualKind = engine::Color::Rgb8(80, 220, 255);
+// The keyboard cursor on a board cell and the mark on a panel's focused button: a bright rounded
+// ring with a dark edge that reads on the felt and on a light panel alike. Stretchable to any size
+// of at least 96 × 96 (border 40 units). Not tinted.
+PictureRef KeyCursor();
 // The plate under an answer number: a round white badge with a dark rim, 60 × 60, at the tile's
 // top left corner (its centre 38 units left of and 50 above the body's centre). The number, red or
 // black, is a text on it at about 36 units. Not tinted.
