@@ -218,6 +218,8 @@ void MyGameManager::EraseAttempt(BlockObje* t) {
     if (!erased) {
       a->SelectEffect(false, nullptr);
       nowOrigin = t;
+      t->Anime(BlockObje::kRefuseState, nullptr);
+      CallSe(kRefuseSound);
     }
     AfterSelect();
   });
@@ -257,10 +259,20 @@ void MyGameManager::Erase(BlockObje* origin, BlockObje* target, std::function<vo
     if (gameUtil->IsClear())
       Clear();
     HintUpdate();
+    StuckNoteUpdate();
     if (finish)
       finish(true);
   });
   CallSe(2);
+}
+
+void MyGameManager::StuckNoteUpdate() {
+  if (!stuckNote)
+    return;
+  // Hint mode says it with its own panel.
+  const bool stuck = !hintMode && !isClear && gameUtil && !gameUtil->IsClear() &&
+                     gameUtil->SearchErasePosiAll().empty();
+  stuckNote->SetActive(stuck);
 }
 
 void MyGameManager::Reverse() {
@@ -281,6 +293,9 @@ void MyGameManager::Reverse() {
   }
   ResetEqualBlock();
   gameUtil->Reverse();
+  // An undone erase is a pair that can go again.
+  if (stuckNote)
+    stuckNote->SetActive(false);
   HintReset();
   SetAnswer();
   InitLineObje(r, kEraseLine, true);

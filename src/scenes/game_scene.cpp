@@ -89,6 +89,19 @@ void AddTileStates(engine::Animator* anim, BlockObje* block, float lift) {
       .Add(AnimProp::TintB, {{0, kRaisedBlue}, {0.26f, kRaisedBlue}})
       .AtEnd(end);
   anim->AddState("Reverse", back);
+  // A small shake where the tile stays raised: the pair it was tried with has no path.
+  Clip refuse;
+  refuse.length = 0.3f;
+  const float a = lift * 0.45f;
+  refuse
+      .Add(AnimProp::OffsetX,
+           {{0, 0}, {0.05f, -a}, {0.11f, a}, {0.17f, -a * 0.6f}, {0.23f, a * 0.3f}, {0.3f, 0}})
+      .Add(AnimProp::OffsetY, {{0, lift}, {0.3f, lift}})
+      .Add(AnimProp::ScaleX, {{0, 1.08f}, {0.3f, 1.08f}})
+      .Add(AnimProp::ScaleY, {{0, 1.08f}, {0.3f, 1.08f}})
+      .Add(AnimProp::TintB, {{0, kRaisedBlue}, {0.3f, kRaisedBlue}})
+      .AtEnd(end);
+  anim->AddState(BlockObje::kRefuseState, refuse);
 }
 
 void AddEqualEffect(engine::Animator* anim) {

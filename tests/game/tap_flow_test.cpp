@@ -13,8 +13,10 @@ namespace {
 
 using TapFlowTest = GameTest;
 
+// A refused pair's shake ends raised too.
 bool Raised(BlockObje* b) {
-  return b->animator->CurrentState() == "HaiUp";
+  const std::string& state = b->animator->CurrentState();
+  return state == "HaiUp" || state == BlockObje::kRefuseState;
 }
 
 // Positions on boards::kMixed.

@@ -27,6 +27,8 @@ class BlockObje : public engine::Component {
   static constexpr std::array<const char*, 4> kStates{"HaiUp", "HaiDown", "Erase", "Reverse"};
   // The state of the equal-kind effect's animator.
   static constexpr const char* kEqualState = "Effect";
+  // Optional: played on a raised tile whose pair was refused; it ends raised.
+  static constexpr const char* kRefuseState = "Refuse";
 
   engine::Image* image = nullptr;  // face picture of the kind
   engine::Image* hai = nullptr;    // body; its colour carries the block grey and the hint tint

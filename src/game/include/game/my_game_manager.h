@@ -34,6 +34,9 @@ class MyGameManager : public engine::Component {
   static std::string& StageSource;
   static bool& AnswerMode;
 
+  // Sound effect of a refused pair.
+  static constexpr int kRefuseSound = 3;
+
   // Colours of the drawn paths.
   static constexpr engine::Color kEraseLine{1, 0, 0, 1};
   static constexpr engine::Color kDifferenceLine{0, 0, 1, 0.4f};
@@ -81,6 +84,8 @@ class MyGameManager : public engine::Component {
   engine::Node* giveUpButton = nullptr;
   engine::Node* reviewButton = nullptr;
   std::vector<engine::Node*> panels;
+  // The quiet note outside hint mode that the last erase left no pair; it takes no touches.
+  engine::Node* stuckNote = nullptr;
   // The controls that can be dead: shown dimmed and silent while they would do nothing.
   engine::Button* undoButton = nullptr;
   engine::Button* hintButton = nullptr;
@@ -115,6 +120,8 @@ class MyGameManager : public engine::Component {
   void OnKey(engine::Key key);
   // Dims the controls that would do nothing now and makes them silent.
   void RefreshControls();
+  // Shows the stuck note exactly when, outside hint mode, no pair can go and tiles are left.
+  void StuckNoteUpdate();
 
   // The cell under the keyboard cursor (in the play area: the frame is never under it) and
   // whether the cursor shows.
