@@ -398,6 +398,7 @@ LineObje* MyGameManager::CreateLineObje(Posi position, Posi one, Posi twe, engin
   engine::Node* n = piece->node();
   n->SetParent(content);
   n->localScale = {1, 1};
+  // The screen's layout leaves room for this raise (kLineRaise) at the frame's edge.
   n->localPosition = at->node()->localPosition + engine::Vec2{0, 10};
   n->SetAsLastSibling();
   n->SetActive(true);

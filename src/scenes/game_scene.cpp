@@ -195,8 +195,12 @@ LineObje* MakeLinePiece(Node* parent, const BoardLayout& layout) {
 Node* AddBoard(Node* canvas, MyGameManager* manager, const BoardLayout& layout) {
   Node* board = Place(canvas, "Board", {0, layout.centreY}, {kDesignBoardWidth, layout.boxHeight});
   board->Add<engine::Button>([manager] { manager->EmptyPointTap(); });
+  // Under the play area and the frame's shown part, so a path round the edge runs on it too.
+  const float feltFrame = 0.4f;
   AddPicture(board, "Felt", art::Panel(), {0, 0},
-             {layout.intervalX * layout.columns + 24, layout.intervalY * layout.rows + 24}, kFelt);
+             {std::min(1080.0f, layout.intervalX * (layout.columns - 1 + feltFrame)),
+              layout.intervalY * (layout.rows - 1 + feltFrame)},
+             kFelt);
   // Row i sits one row spacing higher than a centred grid would.
   Node* content = Place(board, "Content", {0, -layout.intervalY}, {10, 10});
   manager->content = content;
