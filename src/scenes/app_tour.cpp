@@ -1,5 +1,7 @@
 #include "scenes/app_tour.h"
 
+#include <algorithm>
+
 #include "app/main_manager.h"
 #include "app/save_data.h"
 #include "engine/input.h"
@@ -197,6 +199,27 @@ Action Sequence(std::vector<Action> actions, float gap) {
   };
 }
 
+// Taps a pair whose path runs along the empty frame, and stops while the path still shows.
+bool TapFramePair(engine::Driver& d, std::string& error) {
+  MyGameManager* game = Game(d, error);
+  if (!game)
+    return false;
+  const Posi size = game->gameUtil->Size();
+  const auto onFrame = [size](Posi p) {
+    return p.y == 0 || p.x == 0 || p.y == size.y - 1 || p.x == size.x - 1;
+  };
+  for (const EraseSearchResult& r : game->gameUtil->SearchErasePosiAll()) {
+    if (std::none_of(r.root.begin(), r.root.end(), onFrame))
+      continue;
+    if (!TapTile(d, *game, r.origin, error))
+      return false;
+    d.Advance(0.3f);
+    return TapTile(d, *game, r.target, error);
+  }
+  error = "no pair with a path along the frame";
+  return false;
+}
+
 Action Keys(std::vector<engine::Key> keys) {
   return [keys](engine::Driver& d, std::string&) {
     for (engine::Key k : keys)
@@ -267,6 +290,8 @@ void GameSteps(std::vector<TourStep>& steps) {
   steps.push_back({"game-8x8", "answer-hint",
                    Sequence({ErasePairs(3), TapStep("Canvas/Controls/Hint")}, 0.2f), 0.5f, "Game",
                    board});
+  // A path round the edge: the cut frame still shows all of it.
+  steps.push_back({"game-8x8", "frame-path", TapFramePair, 0.25f, "Game", board});
   steps.push_back({"game-block", "start", StartStage(GameMode::block77), fades, "Game", board});
   steps.push_back({"game-block", "mid-play", ErasePairs(8), 0.2f, "Game", board});
   // The first clear of the install asks for a review; the next picture shows what is under it.

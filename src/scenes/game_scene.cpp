@@ -151,11 +151,16 @@ BlockObje* MakeTile(Node* parent, const BoardLayout& layout) {
 
   const float face = layout.intervalX * 0.74f;
   block->image = AddPicture(view, "Face", nullptr, {0, layout.intervalY * 0.035f}, {face, face});
-
-  const float plate = 60 * k;
-  Node* answer = Place(view, "Answer", {-38 * k, 50 * k * body.y / (148 * k)}, {plate, plate});
-  AddPicture(answer, "Plate", art::AnswerPlate(), {0, 0}, {plate, plate});
-  block->answerText = AddLabel(answer, "Number", "", {0, 0}, {plate, plate}, 36 * k);
+  block->faceAt = block->image->node()->localPosition;
+  block->faceSize = block->image->node()->size;
+  // While a number shows, the face moves up and shrinks a little, and the number takes a strip at
+  // the foot of the body's top face: nothing covers the face at any pitch.
+  const float p = layout.intervalX;
+  block->numberedFaceAt = {0, 0.18f * p};
+  block->numberedFaceSize = {0.56f * p, 0.56f * p};
+  Node* answer = Place(view, "Answer", {0, -0.275f * p}, {0.66f * p, 0.29f * p});
+  AddPicture(answer, "Plate", art::AnswerPlate(), {0, 0}, answer->size);
+  block->answerText = AddLabel(answer, "Number", "", {0, 0.01f * p}, answer->size, 0.27f * p);
   block->answerText->bold = true;
   block->answerText->wrap = false;
   answer->SetActive(false);

@@ -41,6 +41,9 @@ class BlockObje : public engine::Component {
   engine::Node* hintGlow = nullptr;
   MyGameManager* gameManager = nullptr;
   engine::Color blockColor{82 / 255.0f, 82 / 255.0f, 82 / 255.0f, 1};
+  // Where the face sits, and where while an answer number shows (the number takes room of its
+  // own); equal when the template keeps the face in place.
+  engine::Vec2 faceAt, faceSize, numberedFaceAt, numberedFaceSize;
 
   Posi posi() const { return posi_; }
   int32_t type() const { return type_; }
