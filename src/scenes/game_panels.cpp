@@ -32,7 +32,7 @@ struct PanelWords {
       "them without crossing other tiles, both go.\nThe line may run round the edge of "
       "the board.\nClear every tile to win!"};
   Words noErase{"消せるペアがありません", "No pair can be erased"};
-  Words stuck{"消せるペアがもうありません — 「もどす」か「やりなおし」で",
+  Words stuck{"もう消せるペアがありません — もどすか、やりなおしで",
               "No pairs left — undo or restart"};
   Words noEraseHint{"「もどす」か「やりなおし」で続けよう", "Undo or restart to go on"};
   Words giveUp{"あきらめて答えを見ますか?", "Give up and see the answer?"};

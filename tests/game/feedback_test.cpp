@@ -41,7 +41,7 @@ TEST_F(FeedbackTest, TheLastEraseBeforeAStuckBoardShowsAQuietNote) {
     const char* text;
   };
   const Case cases[] = {{"en", "No pairs left — undo or restart"},
-                        {"ja", "消せるペアがもうありません — 「もどす」か「やりなおし」で"}};
+                        {"ja", "もう消せるペアがありません — もどすか、やりなおしで"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     Language(c.lang);
