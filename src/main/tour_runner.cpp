@@ -81,6 +81,9 @@ int RunTour(const Program& program, const std::string& dir, const std::string& l
     world.GetDevice().SetLanguageOverride(lang);
   program.registerScenes(world.Scenes());
   engine::Driver& driver = app->Driver();
+  // Pictures painted on workers (adverts) land in the frame after they were asked for, however
+  // long the painting takes, so every run writes the same files.
+  driver.backgroundWait = std::chrono::seconds(20);
   if (!driver.LoadScene(scenes::kBootIndex)) {
     std::cerr << "tour: " << driver.LastError() << "\n";
     return 1;
