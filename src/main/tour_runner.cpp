@@ -99,8 +99,8 @@ int RunTour(const Program& program, const std::string& dir, const std::string& l
       return 1;
     }
     driver.Advance(step.waitSeconds);
-    // What background work brings (a picture painted on a worker) arrives in real time, which a
-    // slow machine or a sanitizer build stretches: give it frames until it shows, within bounds.
+    // Background work that holds no promise arrives in real time, which a slow machine or a
+    // sanitizer build stretches: a node it brings is given frames until it shows, within bounds.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!step.expectNode.empty() && !driver.IsActive(step.expectNode) &&
            std::chrono::steady_clock::now() < giveUp) {
