@@ -32,7 +32,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-bash scripts/backend.sh start "$work/backend" >"$work/backend.env" 2>"$work/backend.log" || {
+# The tests below send far more than a player would; the shipped rate limit is checked at the end.
+PAIRPATH_BACKEND_RATE_LIMIT=100000 bash scripts/backend.sh start "$work/backend" \
+  >"$work/backend.env" 2>"$work/backend.log" || {
   cat "$work/backend.log" >&2
   exit 1
 }
