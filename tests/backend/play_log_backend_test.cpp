@@ -178,6 +178,7 @@ TEST(PlayLogOnParseServer, TwoInstallationsWithOneUserIdKeepTwoRecords) {
 }
 
 TEST(PlayLogOnParseServer, ARevokedSessionIsRenewedAndThePartLands) {
+  engine::Log::ClearRecent();
   Installation installation;
   std::shared_ptr<services::DataStoreClient> game = GameClient();
   installation.UsePlayLog(game);
@@ -204,6 +205,11 @@ TEST(PlayLogOnParseServer, ARevokedSessionIsRenewedAndThePartLands) {
   auto records = installation.Records(*game, installation.UserId());
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].Get("Stage"), "MC0,MC1");
+  // Neither session reached a log line or an error.
+  std::vector<std::string> seen = engine::Log::Recent();
+  seen.insert(seen.end(), recording.errors.begin(), recording.errors.end());
+  for (const std::string& token : {oldSession, installation.Session()})
+    EXPECT_THAT(seen, Not(::testing::Contains(HasSubstr(token.substr(2)))));
 }
 
 TEST(PlayLogOnParseServer, ClientsMayNeitherDeleteNorReadRecordsById) {

@@ -20,6 +20,9 @@ const limit = (requestPath, requestMethods) => ({
   requestTimeWindow: 60 * 1000,
   requestCount: perMinute,
   errorResponseMessage: 'Too many requests.',
+  // Parse Server counts nothing from 127.0.0.1 otherwise, which would leave the limit off behind a
+  // proxy on the same machine (and untested here). Our Cloud Code makes no requests of its own.
+  includeInternalRequests: true,
 });
 
 const rules = {
