@@ -58,7 +58,9 @@ std::string SoleOwner(const json& item) {
   auto acl = item.find("ACL");
   if (acl == item.end() || !acl->is_object() || acl->size() != 1)
     return {};
-  const auto& [user, rights] = *acl->items().begin();
+  const auto entry = acl->begin();
+  const std::string& user = entry.key();
+  const json& rights = entry.value();
   if (user == "*" || !IsObjectId(user) || !rights.is_object())
     return {};
   auto read = rights.find("read");
