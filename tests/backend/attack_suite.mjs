@@ -67,6 +67,7 @@ if (!victim) {
   process.exit(1);
 }
 const victimPath = `/classes/StageClear/${victim.objectId}`;
+const victimUser = Object.keys(victim.ACL ?? {})[0];
 
 const signUp = await call('POST', '/users', {
   body: { authData: { anonymous: { id: randomUUID() } } },
@@ -141,6 +142,8 @@ const attacks = [
     body: { authData: { anonymous: { id: randomUUID() } }, password: 'secret' } }), wrote],
   ['give a user a password', (h) => call('PUT', `/users/${attackerId}`,
     { headers: h, body: { username: 'attacker', password: 'secret' } }), wrote],
+  ['read the victim\'s backend user', (h) => call('GET', `/users/${victimUser}`, { headers: h }),
+    (r) => r.status < 300],
   ['list the users', (h) => call('GET', '/users', { headers: h }),
     (r) => r.status < 300 && r.json?.results?.some((u) => u.objectId !== attackerId)],
   ['create a role', (h) => call('POST', '/roles',

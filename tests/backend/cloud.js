@@ -8,7 +8,8 @@ const USER_ID = /^[0-9a-f]{8}$/;
 const EVENT = /^[MBS](?:C|H|G|HG)[0-9]{1,6}$/;
 // The oldest event may have lost its start to the 500-character cut (or the cut fell on a comma).
 const CUT_EVENT = /^(?:[MBS]?(?:C|H|G|HG)[0-9]{1,6}|[0-9]{0,6})$/;
-const SHOP = /^T[0-9]{1,9}S[0-9]{1,9}H(?:[0-9]{1,9},)*$/;
+// Balance and selection are stored integers, which a damaged store may hold negative.
+const SHOP = /^T-?[0-9]{1,10}S-?[0-9]{1,10}H(?:[0-9]{1,10},)*$/;
 const STAGE_LIMIT = 500;
 const SHOP_LIMIT = 200;
 const RECORD_FIELDS = new Set(['UserId', 'Stage', 'Shop']);
