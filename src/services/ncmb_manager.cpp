@@ -32,8 +32,6 @@ size_t StartOfLast(const std::string& text, size_t count) {
   return 0;
 }
 
-}  // namespace
-
 // A random anonymous id in the usual UUID (version 4) form.
 std::string NewAnonymousId() {
   std::string hex = engine::Random::NewId();
@@ -42,6 +40,8 @@ std::string NewAnonymousId() {
   return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
          hex.substr(16, 4) + "-" + hex.substr(20);
 }
+
+}  // namespace
 
 // Main-thread state of the record parts: one under way at a time, the rest waiting in call order.
 // `generation` tells completions meant for a replaced client apart.
@@ -194,8 +194,8 @@ struct PlayLogQueue {
             Finish(generation, "query failed: " + error->reason);
             return;
           }
-          // Only a record of this backend user's alone is ours to write; should one id have two,
-          // the first one made keeps the log.
+          // Only a record owned by this backend user alone is ours to write; should one id have
+          // two, the first one made keeps the log.
           const std::string owner = BackendUser();
           auto mine = std::find_if(found.begin(), found.end(),
                                    [&](const DataStoreObject& o) { return o.owner == owner; });
