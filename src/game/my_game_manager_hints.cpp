@@ -1,6 +1,5 @@
 // Hint mode, the difference display, the stored answer and the solvability search.
 #include <algorithm>
-#include <exception>
 
 #include <fmt/format.h>
 
@@ -143,16 +142,16 @@ void MyGameManager::GiveUp() {
   // A second press during the fade would write twice.
   if (!session_ || SceneChanging() || !MainManager::instance)
     return;
-  const std::optional<play::GaveUp> gaveUp = session_->GiveUp();
-  if (!gaveUp)
+  const play::GaveUp gaveUp = session_->GiveUp();
+  if (gaveUp.why != play::Refusal::None)
     return;
   if (giveUpDialog)
     giveUpDialog->SetActive(false);
-  SaveData::SetStageState(gaveUp->stage, StageState::AnswerClear);
-  if (gaveUp->unlockNext)
-    SaveData::SetStageState(gaveUp->stage + 1, StageState::Select);
-  services::NCMBManager::SendLog(gaveUp->record, true, true);
-  MainManager::instance->GameStart(gaveUp->stage, true);
+  SaveData::SetStageState(gaveUp.stage, StageState::AnswerClear);
+  if (gaveUp.unlockNext)
+    SaveData::SetStageState(gaveUp.stage + 1, StageState::Select);
+  services::NCMBManager::SendLog(gaveUp.record, true, true);
+  MainManager::instance->GameStart(gaveUp.stage, true);
 }
 
 std::string MyGameManager::GiveUpRecord(bool useHint, int32_t stage) {
@@ -198,7 +197,10 @@ void MyGameManager::CancelSearch() {
 }
 
 MyGameManager::SearchOutcome MyGameManager::RunSearch(const std::string& position) {
-  return play::PlaySession::Search(position);
+  SearchOutcome out = play::PlaySession::Search(position);
+  if (!out.error.empty())
+    engine::Log::Debugf("search failed: {}", out.error);
+  return out;
 }
 
 engine::Sequence MyGameManager::SearchSequence(std::string position) {

@@ -110,11 +110,13 @@ Refusal PlaySession::ToggleAnswerView() {
   return Refusal::None;
 }
 
-std::optional<GaveUp> PlaySession::GiveUp() {
-  // A give-up after a clear or in answer mode would downgrade a perfect clear.
-  if (start_.answerMode || clear_)
-    return std::nullopt;
+GaveUp PlaySession::GiveUp() {
   GaveUp g;
+  // A give-up after a clear or in answer mode would downgrade a perfect clear.
+  if (start_.answerMode || clear_) {
+    g.why = start_.answerMode ? Refusal::AnswerMode : Refusal::Cleared;
+    return g;
+  }
   g.stage = start_.stage;
   g.unlockNext = std::exchange(start_.nextLocked, false);
   g.record = GiveUpRecord(start_.gameMode, useHint_, start_.stage);
@@ -141,8 +143,9 @@ SearchResult PlaySession::Search(const std::string& position) {
     out.succeeded = root.IsActive();
     out.clearCount = root.clearStatus.clearCount;
     out.nonClearCount = root.NonClearCount();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     out = {};
+    out.error = e.what();
   }
   return out;
 }

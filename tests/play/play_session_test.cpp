@@ -205,7 +205,7 @@ TEST(PlaySessionClear, AfterTheClearUndoHintsSearchAndGiveUpAreRefusedButNextWor
   EXPECT_EQ(s.ToggleHint(), Refusal::Cleared);
   EXPECT_FALSE(s.HintMode());
   EXPECT_EQ(s.SearchRefusal(), Refusal::Cleared);
-  EXPECT_EQ(s.GiveUp(), std::nullopt);
+  EXPECT_EQ(s.GiveUp().why, Refusal::Cleared);
   const std::optional<StageToLoad> next = s.Next(10, true);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->stage, 5);
@@ -305,17 +305,17 @@ TEST(PlaySessionAnswer, NormalModeAndAnAnswerOffTheBoardMarkNothing) {
 TEST(PlaySessionGiveUp, StoresOnceWithItsRecordAndIsRefusedInAnswerMode) {
   PlaySession s(Start(kMixed));
   s.ToggleHint();
-  const std::optional<GaveUp> g = s.GiveUp();
-  ASSERT_TRUE(g);
-  EXPECT_EQ(g->stage, 4);
-  EXPECT_TRUE(g->unlockNext);
-  EXPECT_EQ(g->record, "MHG4");
-  EXPECT_FALSE(s.GiveUp()->unlockNext);  // already unlocked by the first
+  const GaveUp g = s.GiveUp();
+  ASSERT_EQ(g.why, Refusal::None);
+  EXPECT_EQ(g.stage, 4);
+  EXPECT_TRUE(g.unlockNext);
+  EXPECT_EQ(g.record, "MHG4");
+  EXPECT_FALSE(s.GiveUp().unlockNext);  // already unlocked by the first
 
   PlayStart plain = Start(kMixed);
   plain.gameMode = GameMode::block77;
-  EXPECT_EQ(PlaySession(plain).GiveUp()->record, "SG4");
-  EXPECT_EQ(PlaySession(Start(kMixed, true)).GiveUp(), std::nullopt);
+  EXPECT_EQ(PlaySession(plain).GiveUp().record, "SG4");
+  EXPECT_EQ(PlaySession(Start(kMixed, true)).GiveUp().why, Refusal::AnswerMode);
 }
 
 TEST(PlaySessionSearch, CountsFromThePresentPositionAndFailsSoundly) {
@@ -335,6 +335,7 @@ TEST(PlaySessionSearch, CountsFromThePresentPositionAndFailsSoundly) {
   const SearchResult bad = PlaySession::Search("2|2|x");
   EXPECT_FALSE(bad.succeeded);
   EXPECT_EQ(bad.clearCount, 0);
+  EXPECT_FALSE(bad.error.empty());
 }
 
 TEST(PlaySessionStart, AMalformedStageThrows) {

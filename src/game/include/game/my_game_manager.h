@@ -45,7 +45,9 @@ class MyGameManager : public engine::Component {
   static constexpr engine::Color kPartnerLine{1, 0, 0, 0.4f};
   static constexpr engine::Color kHintOn{1, 0.92f, 0.016f, 1};
 
-  // Board and views. The board is the play session's; its views catch up with it.
+  // Board and views. The board is the play session's; its views catch up with it. hintMode,
+  // useHint and answerView copy the session's after each command; isClear is set when the clear
+  // is shown, after the last pair's "Erase".
   const GameUtil* gameUtil = nullptr;
   std::vector<std::vector<BlockObje*>> blockObjes;  // [row][column]
   std::vector<BlockObje*> blockObjeList;            // creation order

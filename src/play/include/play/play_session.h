@@ -60,6 +60,7 @@ struct Cleared {
 };
 
 struct GaveUp {
+  Refusal why = Refusal::None;  // None: store and send it
   int32_t stage = 0;
   bool unlockNext = false;
   std::string record;
@@ -100,6 +101,7 @@ struct SearchResult {
   bool succeeded = false;  // nothing failed and the search stayed within its limits
   int64_t clearCount = 0;
   int64_t nonClearCount = 0;
+  std::string error;  // what failed, for the log
 };
 
 // One play of one stage: the selection, erase and undo, hint mode, the stored answer, the search
@@ -130,7 +132,7 @@ class PlaySession {
   // Refused after the clear; otherwise hint mode is switched.
   Refusal ToggleHint();
   Refusal ToggleAnswerView();
-  std::optional<GaveUp> GiveUp();
+  GaveUp GiveUp();
   // The position to search from (a stage string), or why not.
   Refusal SearchRefusal() const;
   std::string SearchPosition() const { return board_.ToString(); }
