@@ -27,6 +27,7 @@ canned_pid=""
 cleanup() {
   if [ -n "$canned_pid" ]; then kill "$canned_pid" 2>/dev/null || true; fi
   bash scripts/backend.sh stop "$work/backend" || true
+  [ -d "$work/scale" ] && bash scripts/backend.sh stop "$work/scale" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -93,12 +94,35 @@ if PAIRPATH_BACKEND_CLIENT_KEY=wrong-key "$dev" send-log MC2 \
 fi
 [ "$status" -eq 0 ] && echo "send-log: 5 checks passed"
 
+# Three instances behind the balancer: one killed a third of the way through 1,000 installations
+# and started again, with every send landing and the instance back in service; then the balancer's
+# limit on writes per address, with three instances as with one.
+scale="$work/scale"
+if bash scripts/backend.sh start "$scale" --instances 3 >/dev/null 2>"$work/scale.log"; then
+  node bench/backend/load.mjs --dir "$scale" --installations 1000 --kill-instance 2 \
+    --restart "bash scripts/backend.sh instance start 2 $scale" || status=1
+  for n in 3 1; do
+    bash scripts/backend.sh stop "$scale"
+    bash scripts/backend.sh start "$scale" --instances "$n" --rate-limit 20 >/dev/null \
+      2>>"$work/scale.log" || { cat "$work/scale.log" >&2; status=1; break; }
+    node tests/backend/rate_limit.mjs "$scale" 20 || status=1
+  done
+  # Every query the client makes has an index to use.
+  bash scripts/backend.sh explain "$scale" >"$work/explain.out" || { cat "$work/explain.out"; status=1; }
+  bash scripts/backend.sh stop "$scale"
+else
+  cat "$work/scale.log" >&2
+  status=1
+fi
+
 # No key in any log: the servers', the engine's, the tests' and the tool's.
 master_key="$(node -e 'console.log(require(process.argv[1]).masterKey)' \
   "$work/backend/parse-config.json")"
 for key in "$PAIRPATH_BACKEND_CLIENT_KEY" "$master_key"; do
-  if grep -rlF -- "$key" "$work/backend/parse.out" "$work/backend/parse-logs" \
-    "$work/backend/pg/server.log" "$work/tests.out" "$work/tool.err" \
+  if grep -rlF -- "$key" "$work"/backend/instances/*/parse.out "$work"/backend/instances/*/logs \
+    "$work/backend/pg/server.log" "$work/backend/balancer.out" "$work"/scale/instances/*/parse.out \
+    "$work"/scale/instances/*/logs "$work/scale/balancer.out" "$work/scale/pg/server.log" \
+    "$work/tests.out" "$work/tool.err" \
     $([ -f "$work/engine.log" ] && echo "$work/engine.log") 2>/dev/null; then
     echo "backend test: a key appears in the logs above" >&2
     status=1
