@@ -3,8 +3,8 @@
 # "StageClear" class, and HAProxy in front of them.
 #   scripts/backend.sh start [DIR] [--instances N] [--rate-limit N]
 #                                    starts them (DIR defaults to build/backend; N instances,
-#                                    default 1; at most N play-log writes a minute per address,
-#                                    default 1000000) and prints the PAIRPATH_BACKEND_* settings that
+#                                    default 1; at most N sign-ups and N record writes a minute per
+#                                    address, default 60) and prints the PAIRPATH_BACKEND_* settings that
 #                                    point the game at the balancer
 #   scripts/backend.sh stop [DIR]    stops all; the records stay in DIR until it is deleted
 #   scripts/backend.sh env [DIR]     prints the settings again
@@ -18,7 +18,9 @@
 #                                    takes it out and puts it back)
 # Fresh keys are made at the first start and kept in DIR (mode 600); the master key never leaves
 # DIR and this script. Each instance's process id is in DIR/instances/K/pid. PostgreSQL will not
-# run as root, so under root the servers run as `nobody`.
+# run as root, so under root the servers run as `nobody`. The write limit per address is the
+# balancer's; PAIRPATH_BACKEND_RATE_LIMIT sets it as --rate-limit does (60 unless set, for a
+# phone game; load tests on loopback raise it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -34,7 +36,7 @@ if [ "$command" = instance ]; then
 fi
 dir="$root/build/backend"
 instances=1
-rate_limit=1000000
+rate_limit="${PAIRPATH_BACKEND_RATE_LIMIT:-60}"
 if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
   dir="$1"
   shift
@@ -137,9 +139,6 @@ make_config() {
   "port": $balancer_port,
   "mountPath": "/parse",
   "serverURL": "http://127.0.0.1:$balancer_port/parse",
-  "allowClientClassCreation": false,
-  "enforcePrivateUsers": true,
-  "idempotencyOptions": { "paths": ["classes/StageClear", "users"], "ttl": 300 },
   "logLevel": "warn"
 }
 EOF
@@ -197,7 +196,8 @@ parse_url() {
 
 instance_dir() { echo "$dir/instances/$1"; }
 
-# Instance K's configuration: the shared one on its own port, with its share of the connections.
+# Instance K's configuration: the shared one with the play log's rules (server_config.mjs,
+# cloud.js, taken afresh at every start) on its own port, with its share of the connections.
 write_instance_config() {
   local k="$1" idir port pool
   idir="$(instance_dir "$k")"
@@ -206,6 +206,9 @@ write_instance_config() {
   port="$(cat "$idir/port")"
   pool=$(((max_connections - reserved_connections) / instances))
   if ((pool > 20)); then pool=20; fi
+  rm -f "$idir/config.json"
+  node "$server_dir/server_config.mjs" "$dir/parse-config.json" "$idir/config.json" ||
+    die "could not write the server configuration"
   (
     umask 077
     node -e 'const [file, port, pool, logs] = process.argv.slice(1);
@@ -217,7 +220,8 @@ write_instance_config() {
              db.searchParams.set("max", pool);
              c.databaseURI = db.toString();
              console.log(JSON.stringify(c, null, 2));' \
-      "$dir/parse-config.json" "$port" "$pool" "$idir/logs" >"$idir/config.json"
+      "$idir/config.json" "$port" "$pool" "$idir/logs" >"$idir/config.next"
+    mv "$idir/config.next" "$idir/config.json"
   )
   if [ "$(id -u)" -eq 0 ]; then chown -R nobody: "$idir"; fi
 }
@@ -303,13 +307,29 @@ defaults
   option redispatch 1
   retry-on conn-failure empty-response response-timeout
 
+# Requests a minute per address, one count for each kind of write.
+backend sign_ups
+  stick-table type ip size 200k expire 2m store http_req_rate(1m)
+backend record_writes
+  stick-table type ip size 200k expire 2m store http_req_rate(1m)
+backend batches
+  stick-table type ip size 200k expire 2m store http_req_rate(1m)
+
 frontend play_log
   bind 127.0.0.1:$port
-  acl write_call method POST PUT
-  acl log_write path_beg /parse/classes/StageClear /parse/users
-  stick-table type ip size 200k expire 2m store http_req_rate(1m)
-  http-request track-sc0 src if write_call log_write
-  http-request return status 429 content-type application/json string '{"code":155,"error":"Too many requests"}' if write_call log_write { sc_http_req_rate(0) gt $rate_limit }
+  acl users_path path /parse/users /parse/users/
+  acl record_path path_beg /parse/classes/StageClear
+  acl batch_path path_beg /parse/batch
+  http-request track-sc0 src table sign_ups if METH_POST users_path
+  http-request track-sc1 src table record_writes if METH_POST record_path || METH_PUT record_path
+  http-request track-sc2 src table batches if METH_POST batch_path
+  acl too_many sc_http_req_rate(0) gt $rate_limit
+  acl too_many sc_http_req_rate(1) gt $rate_limit
+  acl too_many sc_http_req_rate(2) gt $rate_limit
+  http-request return status 429 content-type application/json string '{"code":155,"error":"Too many requests."}' if too_many
+  # The servers take 4 KiB; a body far past that is refused here whole, before an instance reads
+  # any of it (an instance refusing one part way through leaves the client without an answer).
+  http-request return status 413 content-type application/json string '{"code":130,"error":"Request body too large."}' if { req.hdr_val(content-length) gt 16384 }
   default_backend parse_servers
 
 backend parse_servers

@@ -185,18 +185,18 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 }
 
-// Every record of this run, read with the master key, a hundred ids a query.
+// Every record of this run, read with the master key, twenty ids a query (the server's cap).
 async function checkRecords(userIds) {
   const masterHeaders = { 'X-Parse-Application-Id': config.appId, 'X-Parse-Master-Key': config.masterKey };
   const byId = new Map();
-  for (let i = 0; i < userIds.length; i += 100) {
+  for (let i = 0; i < userIds.length; i += 20) {
     // Records made before the run (a seeded database) may share an id by chance: only this
     // run's count.
     const where = encodeURIComponent(JSON.stringify({
-      UserId: { $in: userIds.slice(i, i + 100) },
+      UserId: { $in: userIds.slice(i, i + 20) },
       createdAt: { $gte: { __type: 'Date', iso: new Date(startedAt - 1000).toISOString() } },
     }));
-    const res = await fetch(`${endpoint}/classes/StageClear?where=${where}&limit=1000`, {
+    const res = await fetch(`${endpoint}/classes/StageClear?where=${where}&limit=20`, {
       headers: masterHeaders, signal: AbortSignal.timeout(30000),
     });
     const body = await res.json();
