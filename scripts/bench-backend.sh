@@ -4,7 +4,8 @@
 # on one already holding 100,000 installations, whose median send latencies must stay within 20 %.
 #   scripts/bench-backend.sh [--installations K] [--concurrency C] [--seeded N]
 # K defaults to 1,000 (at most 10,000), C to 32, N to 100,000. Each backend runs in a temporary
-# folder and is stopped on any exit; every run is bounded by load.mjs's time limit.
+# folder, with the write limit raised out of the way, and is stopped on any exit; every run is
+# bounded by load.mjs's time limit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 installations=1000
@@ -38,14 +39,15 @@ load() {
 }
 
 for n in 1 3; do
-  bash scripts/backend.sh start "$work/n$n" --instances "$n" >/dev/null 2>"$work/n$n.log" ||
+  bash scripts/backend.sh start "$work/n$n" --instances "$n" --rate-limit 1000000 >/dev/null \
+    2>"$work/n$n.log" ||
     { cat "$work/n$n.log" >&2; exit 1; }
   load "$work/n$n" "$work/n$n.json"
   bash scripts/backend.sh stop "$work/n$n"
 done
 
 # The same instance count, empty and then with the seeded installations beside this run's.
-bash scripts/backend.sh start "$work/n1seeded" >/dev/null 2>"$work/seeded.log" ||
+bash scripts/backend.sh start "$work/n1seeded" --rate-limit 1000000 >/dev/null 2>"$work/seeded.log" ||
   { cat "$work/seeded.log" >&2; exit 1; }
 load "$work/n1seeded" "$work/empty.json"
 echo "bench-backend: storing $seeded installations" >&2
