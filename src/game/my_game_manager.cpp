@@ -292,9 +292,10 @@ void MyGameManager::StuckNoteUpdate() {
 }
 
 void MyGameManager::Reverse() {
-  if (!session_)
+  // The views of the last erase must have caught up before it can be taken back, and a selected
+  // tile still moving would drop what its move ends with.
+  if (!session_ || (nowOrigin && nowOrigin->IsAnime()))
     return;
-  // The views of the last erase must have caught up before it can be taken back.
   if (const EraseLog* last = gameUtil->LogLast()) {
     BlockObje* origin = ViewAt(last->eraseSearchResult().origin);
     BlockObje* target = ViewAt(last->eraseSearchResult().target);

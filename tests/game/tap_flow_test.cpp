@@ -145,6 +145,28 @@ TEST_F(TapFlowTest, AnUndoWhileTheSecondTileRisesWaitsForThePairsViews) {
   EXPECT_TRUE(tile(kOnePartner)->node()->ActiveSelf());
 }
 
+TEST_F(TapFlowTest, AnUndoWhileARefusedPartnerRisesWaitsSoNoTileStaysRaised) {
+  OpenBoard(boards::kMixed);
+  ErasePair(kFour, kFourPartner);
+  ASSERT_TRUE(TapTile(kWalledSix));
+  Settle();
+  ASSERT_TRUE(TapTile(kOtherSix));
+  ASSERT_TRUE(driver().Tap("Canvas/Controls/Undo"));
+  Settle();
+  MyGameManager* g = game();
+  EXPECT_EQ(g->gameUtil->Turn(), 1);
+  EXPECT_FALSE(Raised(tile(kWalledSix)));
+  ASSERT_NE(g->nowOrigin, nullptr);
+  EXPECT_EQ(g->nowOrigin->posi(), kOtherSix);
+
+  ASSERT_TRUE(driver().Tap("Canvas/Controls/Undo"));
+  Settle();
+  EXPECT_EQ(g->gameUtil->Turn(), 0);
+  EXPECT_EQ(g->nowOrigin, nullptr);
+  EXPECT_FALSE(Raised(tile(kOtherSix)));
+  EXPECT_FALSE(Raised(tile(kWalledSix)));
+}
+
 TEST_F(TapFlowTest, AnEmptyAreaTapDeselectsUnlessATileAnimates) {
   OpenBoard(boards::kMixed);
   const engine::Vec2 corner = driver().Find("Canvas/Board")->WorldPosition() + engine::Vec2{0, 560};
