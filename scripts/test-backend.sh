@@ -92,6 +92,7 @@ if PAIRPATH_BACKEND_CLIENT_KEY=wrong-key "$dev" send-log MC2 \
   status=1
 fi
 [ "$status" -eq 0 ] && echo "send-log: 5 checks passed"
+bash tests/backend/log_report_test.sh "$dev" "$work" || status=1
 
 # No key in any log: the servers', the engine's, the tests' and the tool's.
 master_key="$(node -e 'console.log(require(process.argv[1]).masterKey)' \

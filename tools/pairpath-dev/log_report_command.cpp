@@ -55,14 +55,16 @@ class ProgressLine {
  public:
   void Show(int64_t read, int64_t total) {
     const Clock::time_point now = Clock::now();
-    if (read < total && now - shown_ < std::chrono::seconds(1))
+    if (read == shownRead_ || (read < total && now - shown_ < std::chrono::seconds(1)))
       return;
     shown_ = now;
+    shownRead_ = read;
     std::cerr << fmt::format("log-report: read {} of {} records\n", read, total);
   }
 
  private:
   Clock::time_point shown_{};
+  int64_t shownRead_ = -1;
 };
 
 void WriteOutput(const std::filesystem::path& path, const std::string& text) {
