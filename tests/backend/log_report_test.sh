@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # pairpath-dev log-report against the local backend that scripts/test-backend.sh started: three
 # installations send their events through the game's own play log (send-log), and the report
-# reads them back with the master key, two records a page. Also: --since, a wrong master key and
-# a backend that is down. Everything the tool prints on stderr goes to WORK/tool.err, which the
+# reads them back with the master key, two records a page. Also: --since, a wrong master key, a
+# backend that is down, and a small server of our own that pages badly (log_report_pages.mjs). Everything the tool prints on stderr goes to WORK/tool.err, which the
 # caller searches for keys.
 # Usage: log_report_test.sh PAIRPATH_DEV WORK   (WORK/backend is the running backend's folder)
 set -uo pipefail
@@ -81,5 +81,22 @@ expect_failure no-key "PAIRPATH_BACKEND_MASTER_KEY" PAIRPATH_BACKEND_MASTER_KEY=
 expect_failure down "could not be reached" PAIRPATH_BACKEND_MASTER_KEY="$master_key" \
   PAIRPATH_BACKEND_ENDPOINT="$PAIRPATH_TEST_DOWN_URL"
 
-[ "$failed" -eq 0 ] && echo "log-report: 9 checks passed"
+# A backend that hands out shorter pages than asked for is read to its end; one that hands out
+# the same page again stops the read instead of looping.
+node "$(dirname "$0")/log_report_pages.mjs" >"$out/pages.port" &
+pages_pid=$!
+for _ in $(seq 1 50); do
+  [ -s "$out/pages.port" ] && break
+  sleep 0.1
+done
+pages="http://127.0.0.1:$(cat "$out/pages.port")"
+PAIRPATH_BACKEND_ENDPOINT="$pages/short/parse" report short --page-size 1000 ||
+  fail "the report of short pages exited non-zero: $(cat "$out/short.err")"
+grep -q "5 records of 5 installations, 10 stage events" "$out/short.err" ||
+  fail "short pages were not read to the end: $(cat "$out/short.err")"
+expect_failure stuck "the same page again" PAIRPATH_BACKEND_MASTER_KEY="$master_key" \
+  PAIRPATH_BACKEND_ENDPOINT="$pages/stuck/parse"
+kill "$pages_pid" 2>/dev/null || true
+
+[ "$failed" -eq 0 ] && echo "log-report: 11 checks passed"
 exit "$failed"

@@ -117,6 +117,13 @@ void ReadBackendRecords(const BackendReadConfig& config,
     auto results = page.find("results");
     if (results == page.end() || !results->is_array())
       throw BackendError("the backend's answer has no list of results");
+    // Only an empty page ends the read: a server whose own limit is below the page size hands
+    // out shorter pages that are not the last.
+    if (results->empty()) {
+      if (progress)
+        progress(read, std::max(total, read));
+      return;
+    }
     const std::string before = after;
     for (const json& item : *results) {
       auto id = item.is_object() ? item.find("objectId") : item.end();
@@ -129,12 +136,10 @@ void ReadBackendRecords(const BackendReadConfig& config,
     }
     // The database's own order decides what comes after an id; a page that does not move on
     // would be read again and again.
-    if (!results->empty() && after == before)
+    if (after == before)
       throw BackendError("the backend hands out the same page again");
     if (progress)
       progress(read, std::max(total, read));
-    if (static_cast<int64_t>(results->size()) < config.pageSize)
-      return;
   }
 }
 
