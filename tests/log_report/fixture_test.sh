@@ -43,7 +43,7 @@ grep -q 'u003cb>x' "$work/report/report.html" || fail "the malformed record's us
 # counts as a malformed one).
 expect_status 0 "10 records of 9 installations" \
   "$dev" log-report --records "$fixture/records.jsonl" --out "$work/since" --since 2027-01-03T10:00Z
-expect_status 0 "1 records of 0 installations, 0 stage events, 0 cut first events skipped, 1 malformed" \
+expect_status 0 "1 record of 0 installations, 0 stage events, 0 cut first events skipped, 1 malformed record;" \
   "$dev" log-report --records "$fixture/records.jsonl" --out "$work/none" --since 2030-01-01
 [ "$(cat "$work/none/stages.csv")" = "mode,stage,clears,hint_clears,give_ups,hint_give_ups" ] ||
   fail "an empty play log does not give the bare header"

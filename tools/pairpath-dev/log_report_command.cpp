@@ -2,6 +2,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,6 @@ struct LogReportArgs {
   std::string records;
   int64_t minEvents = 10;
   int32_t pageSize = 1000;
-  int jobs = 0;
 };
 
 StageTableSizes ShippedTableSizes() {
@@ -66,6 +66,10 @@ class ProgressLine {
   Clock::time_point shown_{};
   int64_t shownRead_ = -1;
 };
+
+std::string Counted(int64_t n, const char* thing) {
+  return fmt::format("{} {}{}", n, thing, n == 1 ? "" : "s");
+}
 
 void WriteOutput(const std::filesystem::path& path, const std::string& text) {
   std::string error;
@@ -114,10 +118,9 @@ void LogReport(const LogReportArgs& args) {
         [&](int64_t read, int64_t total) { progress.Show(read, total); });
   }
 
-  const int jobs = args.jobs > 0
-                       ? args.jobs
-                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const StageScores scores = ScoreShippedStages(jobs);
+  // All three tables take about 40 ms on one core; a few threads are plenty.
+  const StageScores scores =
+      ScoreShippedStages(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
   context.generatedAt =
       fmt::format("{:%Y-%m-%d %H:%M} UTC",
                   std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now()));
@@ -126,10 +129,11 @@ void LogReport(const LogReportArgs& args) {
   WriteOutput(out / "stages.csv", tally.StagesCsv());
   WriteOutput(out / "report.html", ReportHtml(ReportData(tally, scores, context)));
   std::cerr << fmt::format(
-      "log-report: {} records of {} installations, {} stage events, {} cut first events skipped, "
-      "{} malformed records; wrote {} and {}\n",
-      tally.Records(), tally.Installations().size(), tally.Events(), tally.CutFirstEvents(),
-      tally.MalformedCount(), (out / "stages.csv").string(), (out / "report.html").string());
+      "log-report: {} of {}, {}, {} skipped, {}; wrote {} and {}\n",
+      Counted(tally.Records(), "record"), Counted(tally.Installations().size(), "installation"),
+      Counted(tally.Events(), "stage event"), Counted(tally.CutFirstEvents(), "cut first event"),
+      Counted(tally.MalformedCount(), "malformed record"), (out / "stages.csv").string(),
+      (out / "report.html").string());
 }
 
 }  // namespace
@@ -153,7 +157,6 @@ void RegisterLogReportCommands(CLI::App& app) {
       ->capture_default_str();
   report->add_option("--page-size", args->pageSize, "records asked for per request")
       ->capture_default_str();
-  report->add_option("--jobs", args->jobs, "threads for scoring the stages (default: all cores)");
   report->callback([args] { LogReport(*args); });
 }
 

@@ -1,6 +1,8 @@
 #include "log_report_page.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "embedded/pp_chart_js.h"

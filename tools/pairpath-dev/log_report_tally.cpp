@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace pairpath::dev {
 
 int64_t StageCounts::GiveUps() const {
