@@ -22,7 +22,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-bash scripts/backend.sh start "$work/backend" >"$work/env" 2>"$work/backend.log" || {
+# The write limit per address would stop the fill after a minute's worth.
+bash scripts/backend.sh start "$work/backend" --rate-limit 1000000 >"$work/env" \
+  2>"$work/backend.log" || {
   cat "$work/backend.log" >&2
   exit 1
 }
