@@ -8,7 +8,7 @@
 
 namespace pairpath {
 
-void TitleManager::Update(float) {
+void TitleManager::ShowProgressState() {
   const bool ready = MainManager::ProgressReady();
   if (startButton && startButton->ActiveSelf() != ready)
     startButton->SetActive(ready);

@@ -18,7 +18,11 @@ class TitleManager : public engine::Component {
   void OpenPrivacyPolicy();
 
  protected:
-  void Update(float deltaTime) override;
+  void Awake() override { ShowProgressState(); }
+  void Update(float) override { ShowProgressState(); }
+
+ private:
+  void ShowProgressState();
 };
 
 }  // namespace pairpath
