@@ -95,7 +95,7 @@ int RunProgram(const Program& program, int argc, char** argv) {
 
 #ifndef __EMSCRIPTEN__
   // Two copies on one folder would each pay themselves for the same stages.
-  if (const auto folder = engine::Files::DataDir()) {
+  if (const auto folder = program.onePerDataFolder ? engine::Files::DataDir() : std::nullopt) {
     std::string holder;
     if (platform::DataFolderLock::Take(*folder, &holder) ==
         platform::DataFolderLock::Outcome::HeldElsewhere) {
