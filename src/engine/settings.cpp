@@ -31,6 +31,7 @@ constexpr bool kWriterThread = true;
 // another reason.
 constexpr milliseconds kLockSlice{250};
 constexpr milliseconds kRetryDelay{1000};
+constexpr milliseconds kBusyPause{20};
 
 struct Stmt {
   sqlite3_stmt* s = nullptr;
@@ -483,8 +484,11 @@ void Settings::WriterLoop() {
     lock.unlock();
     const bool progressed = WriterStep(kLockSlice);
     lock.lock();
-    if (!progressed && shared_.problem != Problem::Locked && shared_.problem != Problem::None)
-      wake_.wait_for(lock, kRetryDelay, [&] { return shared_.stop; });
+    // A lock was already waited for in the step (a short pause in case SQLite gave up at once);
+    // other failures are tried again after a while.
+    const bool busy = shared_.problem == Problem::Locked || shared_.problem == Problem::None;
+    if (!progressed)
+      wake_.wait_for(lock, busy ? kBusyPause : kRetryDelay, [&] { return shared_.stop; });
   }
 }
 
