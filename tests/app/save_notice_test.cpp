@@ -107,6 +107,32 @@ TEST_F(SaveNoticeTest, AStoreLockedAtStartShowsLoadingAndThenTheRealProgress) {
   EXPECT_TRUE(after.MovedAside().empty());
 }
 
+// A lock held past the busy timeout mid-session: told, and the waiting write still lands.
+TEST_F(SaveNoticeTest, ALockHeldTooLongMidSessionIsToldAndTheWriteLandsAfterIt) {
+  Boot();
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(Store().c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      _exit(3);
+    std::ofstream(dir / "held") << "1";
+    std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+    _exit(0);
+  }
+  for (int i = 0; i < 200 && !fs::exists(dir / "held"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(driver().Tap("Canvas/SoundEffects"));
+  const int se = SaveData::Store().GetInt("SE", -1);
+  RunFor(5.6);
+  ExpectNotice(SaveNotice::CannotSaveText(Problem::Locked), false);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  ASSERT_TRUE(SaveData::Store().WaitStored(std::chrono::seconds(10)));
+  EXPECT_EQ(engine::Settings(Store()).GetInt("SE", -2), se) << "the queued write was lost";
+}
+
 TEST_F(SaveNoticeTest, AFolderThatCannotBeUsedIsToldInTheDevicesLanguage) {
   for (const char* locale : {"ja_JP.UTF-8", "en_US.UTF-8"}) {
     SCOPED_TRACE(locale);
