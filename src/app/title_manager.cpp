@@ -8,7 +8,17 @@
 
 namespace pairpath {
 
+void TitleManager::ShowProgressState() {
+  const bool ready = MainManager::ProgressReady();
+  if (startButton && startButton->ActiveSelf() != ready)
+    startButton->SetActive(ready);
+  if (progressLoading && progressLoading->ActiveSelf() == ready)
+    progressLoading->SetActive(!ready);
+}
+
 void TitleManager::StageSelect() {
+  if (!MainManager::ProgressReady())
+    return;
   CallButtonSE();
   if (MainManager::instance)
     MainManager::instance->SceneChenge("StageTypeSelect");

@@ -254,6 +254,8 @@ void World::Frame(float deltaTime, double realTime) {
   ++time_.frameCount;
 
   // Background results first, so this frame's updates already see them.
+  if (settings_)
+    settings_->Poll();
   mainThread_->Drain();
 
   input_.Process();

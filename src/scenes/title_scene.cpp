@@ -22,6 +22,7 @@ struct TitleWords {
                 "Link matching tiles with two bends or fewer"};
   Words start{"スタート", "Start"};
   Words privacy{"プライバシーポリシー", "Privacy policy"};
+  Words loading{"記録を読み込んでいます…", "Loading your progress…"};
 };
 
 const Color kPath = Color::Rgb8(235, 64, 72);
@@ -68,8 +69,16 @@ void BuildTitle(Node* root) {
 
   AddIllustration(canvas);
 
-  AddButton(canvas, "Start", words.start.jap, words.start.other, {0, -430}, {640, 190},
-            menu::kButton, [manager] { manager->StageSelect(); });
+  manager->startButton = AddButton(canvas, "Start", words.start.jap, words.start.other, {0, -430},
+                                   {640, 190}, menu::kButton, [manager] { manager->StageSelect(); })
+                             ->node();
+  engine::Text* loading =
+      AddLocalizedLabel(canvas, "ProgressLoading", words.loading.jap, words.loading.other,
+                        {0, -430}, {900, 190}, 56, Color::White());
+  loading->outlineColor = menu::kOutline;
+  loading->outlineWidth = 3;
+  manager->progressLoading = loading->node();
+  manager->progressLoading->SetActive(false);
   AddButton(canvas, "Privacy", words.privacy.jap, words.privacy.other, {0, -800}, {600, 120},
             Color(1, 1, 1, 0.85f), [manager] { manager->OpenPrivacyPolicy(); });
   AddSoundSwitches(canvas, {330, 735});
