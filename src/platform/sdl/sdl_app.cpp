@@ -78,8 +78,7 @@ struct SdlApp::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderer> draw;
   engine::DeferredAudio* audio = nullptr;  // owned by the world
-  // A device that did not open still holds SDL's audio start, which is closed with the program:
-  // closing it waits up to a tenth of a second for SDL's device watcher.
+  // A device that did not open; kept with the program, as the one that did.
   std::unique_ptr<SdlAudio> unopened;
   std::future<const MixerLibrary*> mixer;  // loading once the first frame is shown
   bool soundWanted = true;
@@ -131,7 +130,14 @@ struct SdlApp::Impl {
       IMG_Quit();
     if (ttf)
       TTF_Quit();
-    SDL_Quit();
+    // Everything but the audio start, when the sound device was looked for: ending that waits
+    // for SDL's device watcher (a tenth of a second asleep, then one more look for devices,
+    // longer on a desktop with many), while the process's end lets it go at no cost. Nothing of
+    // the player's is lost by it: every stored value was written when it changed.
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0)
+      SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+    else
+      SDL_Quit();
   }
 
   void UpdateScreenSize() {
