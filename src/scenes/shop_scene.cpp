@@ -50,8 +50,8 @@ engine::Button* AddEntryButton(Node* parent, const std::string& name, const Word
   return b;
 }
 
-// The price on a dark tag: a ticket and the number of them. Too dear, the tag is veiled and the
-// ticket locked, and the number (drawn above the veil) turns red.
+// The price on a dark tag: a ticket and the number of them. Too dear (and not owned), the tag is
+// veiled and the ticket locked, and the number (drawn above the veil) turns red.
 engine::Text* AddPriceTag(Node* parent, Vec2 at, Node** cover) {
   Node* tag = Place(parent, "Price", at, {210, 64});
   tag->Add<engine::Image>(art::ButtonFace(), menu::kInk);

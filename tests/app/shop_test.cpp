@@ -86,8 +86,9 @@ TEST_F(ShopTest, APurchaseNeedsThePriceAndIsSilentWhenRefused) {
   }
 }
 
-TEST_F(ShopTest, PricesAboveTheBalanceTurnRedAndCoveredOwnedOnesIncluded) {
-  SetBalance(80);
+// An owned entry is never locked, however far its price is above the balance.
+TEST_F(ShopTest, PricesAboveTheBalanceTurnRedAndCoveredUnlessOwned) {
+  SetBalance(70);
   SaveData::SetHaveBackGround(3, true);  // 80, owned
   Open();
   const auto tooDear = [&](int i) {
@@ -99,9 +100,9 @@ TEST_F(ShopTest, PricesAboveTheBalanceTurnRedAndCoveredOwnedOnesIncluded) {
   };
   EXPECT_EQ(std::vector<bool>({tooDear(0), tooDear(1), tooDear(2), tooDear(3)}),
             std::vector<bool>({false, false, false, false}));
-  ASSERT_TRUE(driver().Tap(EntryPath(2) + "/Buy"));  // 50: 30 left
+  ASSERT_TRUE(driver().Tap(EntryPath(2) + "/Buy"));  // 50: 20 left
   EXPECT_EQ(std::vector<bool>({tooDear(0), tooDear(1), tooDear(2), tooDear(3)}),
-            std::vector<bool>({false, false, true, true}));
+            std::vector<bool>({false, true, false, false}));
   EXPECT_EQ(driver().TextOf(EntryPath(2) + "/Price/Count"), "50");
 }
 
