@@ -190,6 +190,34 @@ TEST_F(ShopTest, LeavingAfterAChangeSendsTheShopRecordOnce) {
   }
 }
 
+// Esc or the back key closes the panel on top first; with none open it leaves as the back button
+// does, record and all.
+TEST_F(ShopTest, TheBackKeyClosesAPanelFirstThenLeavesWithTheRecord) {
+  SetBalance(80);
+  Open();
+  ASSERT_TRUE(driver().Tap(EntryPath(1) + "/View"));
+  ASSERT_TRUE(driver().IsActive("Canvas/Preview"));
+  driver().PressBack();
+  EXPECT_FALSE(driver().IsActive("Canvas/Preview"));
+  EXPECT_EQ(manager->previewImage->picture, nullptr) << "a closed panel lets its picture go";
+  EXPECT_EQ(Scene(), "Shop");
+
+  ASSERT_TRUE(driver().Tap(EntryPath(2) + "/Buy"));
+  ASSERT_TRUE(driver().IsActive("Canvas/BuyEnd"));
+  driver().PressBack();
+  EXPECT_FALSE(driver().IsActive("Canvas/BuyEnd"));
+  app->Advance(2 * MainManager::instance->fadeTime + 0.2f);
+  EXPECT_EQ(Scene(), "Shop");
+
+  driver().PressBack();
+  driver().PressBack();  // dropped while the screen fades out
+  app->Advance(2 * MainManager::instance->fadeTime + 0.2f);
+  SettleLog();
+  EXPECT_EQ(Scene(), "StageTypeSelect");
+  EXPECT_EQ(ShopRecord(), "T30S0H0,2,");
+  EXPECT_EQ(backend->saves, 1);
+}
+
 TEST_F(ShopTest, EntryNamesFollowTheDeviceLanguage) {
   SetBalance(0);
   for (const auto& [locale, name] :

@@ -389,7 +389,7 @@ void SdlApp::Run() {
 
 bool SdlApp::Frame() {
   Impl& m = *impl_;
-  if (!m.Poll())
+  if (!m.Poll() || m.world->GetDevice().QuitRequested())
     return false;
   const auto now = Clock::now();
   const float dt = std::chrono::duration<float>(now - m.last).count();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/input.h"
+
+namespace pairpath {
+
+// Esc or the system back key for one screen's controller: listened to from Listen until Stop (or
+// the end of this object), so a screen that has gone never hears it.
+class BackKey {
+ public:
+  BackKey() = default;
+  BackKey(const BackKey&) = delete;
+  BackKey& operator=(const BackKey&) = delete;
+  ~BackKey() { Stop(); }
+
+  void Listen(engine::Input& input, std::function<void()> onBack) {
+    Stop();
+    input_ = &input;
+    id_ = input.back.Connect(std::move(onBack));
+  }
+  void Stop() {
+    if (input_)
+      input_->back.Disconnect(id_);
+    input_ = nullptr;
+  }
+
+ private:
+  engine::Input* input_ = nullptr;
+  int id_ = 0;
+};
+
+}  // namespace pairpath
