@@ -300,6 +300,8 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
   if (!options.sound)
     audio->Open(nullptr);
   m.world = std::make_unique<engine::World>(std::move(audio));
+  // Texts are measured with the font they are drawn with.
+  m.world->SetFonts(std::make_unique<SdlFontMetrics>(m.draw->Texts()));
 #ifdef __EMSCRIPTEN__
   m.world->GetDevice().SetServices(MakeBrowserServices());
 #else
