@@ -22,6 +22,9 @@ void ShrinkToFit::Update(float) {
   fitted_ = text->text;
   fittedScale_ = scale;
   text->fontSize = fontSize;
+  // Nothing to measure, and no reason to wait for the font before the first frame.
+  if (fitted_.empty())
+    return;
   const engine::TextExtent first = engine::MeasureText(world(), *text);
   if (Fits() || first.size.x <= 0)
     return;

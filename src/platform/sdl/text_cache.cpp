@@ -89,6 +89,8 @@ const TextTexture* TextCache::Get(const engine::Text& text, engine::Color colour
 }
 
 int TextCache::Width(std::string_view utf8, int px, bool bold) {
+  if (utf8.empty())
+    return 0;
   TTF_Font* font = HasFont() ? Font(px, bold, 0) : nullptr;
   int w = 0, h = 0;
   if (!font || TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h) != 0)
