@@ -23,7 +23,7 @@ namespace {
 using Action = std::function<bool(engine::Driver&, std::string&)>;
 
 // Esc or the system back key.
-bool PressBack(engine::Driver& d, std::string&) {
+bool PressTheBackKey(engine::Driver& d, std::string&) {
   d.PressBack();
   return true;
 }
@@ -285,7 +285,8 @@ void AppSteps(std::vector<TourStep>& steps) {
   steps.push_back({"boot", "start", nullptr, 0.0f, "Boot", ""});
   steps.push_back({"title", "start", SeedProgress, 0.5f, "Title", "Canvas/Start"});
   // Esc on the title asks before the desktop program ends.
-  steps.push_back({"title", "quit-question", PressBack, 0.3f, "Title", "Canvas/QuitDialog/Box"});
+  steps.push_back(
+      {"title", "quit-question", PressTheBackKey, 0.3f, "Title", "Canvas/QuitDialog/Box"});
   steps.push_back(
       {"title", "quit-kept", TapStep("Canvas/QuitDialog/Box/Stay"), 0.3f, "Title", "Canvas/Start"});
   steps.push_back(
