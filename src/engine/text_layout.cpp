@@ -143,11 +143,17 @@ TextExtent MeasureText(World& world, const Text& text) {
   const std::vector<TextLine> lines = BreakLines(
       runs, text.wrap ? static_cast<int>(boxWidthPx) : 0,
       [&](const std::string& s, size_t run) { return font.Width(s, px, runs[run].bold); });
+  // An outline, as drawn, reaches past the glyphs on every side.
+  const int outlinePx =
+      text.outlineWidth > 0 && text.outlineColor.a > 0
+          ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelScale)))
+          : 0;
   int widest = 0;
   for (const TextLine& l : lines)
     widest = std::max(widest, l.width);
+  widest += 2 * outlinePx;
   const int lineHeight = static_cast<int>(std::lround(font.LineSkip(px) * text.lineSpacing));
-  const int height = lineHeight * (static_cast<int>(lines.size()) - 1) + px;
+  const int height = lineHeight * (static_cast<int>(lines.size()) - 1) + px + 2 * outlinePx;
   extent.lines = static_cast<int>(lines.size());
   // Back to the node's units along each axis.
   const float unitsX = world.PixelScale() * m.ScaleX();

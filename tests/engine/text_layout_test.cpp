@@ -56,7 +56,8 @@ TEST(TextLayoutTest, TrailingSpacesTakeNoRoomAtALinesEnd) {
   EXPECT_EQ(lines[1].width, 50);
 }
 
-// The measure follows the drawing: the screen's scale, the node's own scale, rich-text tags.
+// The measure follows the drawing: the screen's scale, the node's own scale, rich-text tags,
+// outlines.
 TEST(TextLayoutTest, AMeasuredTextFitsItsBoxAtEveryScaleOrAtNone) {
   struct Case {
     const char* what;
@@ -64,14 +65,17 @@ TEST(TextLayoutTest, AMeasuredTextFitsItsBoxAtEveryScaleOrAtNone) {
     float nodeScale;
     std::string text;
     bool fits;
+    float outline = 0;
   };
   // 10 Latin letters at 40 units: 212 units by the estimate, in a box 220 wide.
   const Case cases[] = {
       {"full size", 1080, 1920, 1, "abcdefghij", true},
       {"a small phone", 360, 640, 1, "abcdefghij", true},
       {"scaled up", 1080, 1920, 1.5f, "abcdefghij", true},
-      {"tags take no room", 1080, 1920, 1, "<b>abcdefghij</b>", false},  // bold is wider
+      {"bold is wider; its tags take no room", 1080, 1920, 1, "<b>abcdefghij</b>", false},
       {"one more letter", 1080, 1920, 1, "abcdefghijk", false},
+      {"a thin outline", 1080, 1920, 1, "abcdefghij", true, 3},  // 3 on each side: 218
+      {"a thick outline", 1080, 1920, 1, "abcdefghij", false, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,6 +85,8 @@ TEST(TextLayoutTest, AMeasuredTextFitsItsBoxAtEveryScaleOrAtNone) {
     n->localScale = {c.nodeScale, c.nodeScale};
     auto* t = n->Add<Text>(c.text, 40);
     t->wrap = false;
+    t->outlineWidth = c.outline;
+    t->outlineColor = Color::White();
     const TextExtent e = MeasureText(app.World(), *t);
     EXPECT_EQ(e.Fits(1.0f / app.World().PixelScale()), c.fits) << e.size.x << " of " << e.box.x;
     EXPECT_EQ(e.lines, 1);

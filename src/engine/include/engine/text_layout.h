@@ -63,7 +63,8 @@ struct TextExtent {
 
 // The room the text takes in its node as it is drawn now (the screen's scale and the node's own
 // scale included), through the world's font metrics. A line's height is its font size: the
-// glyphs of a line stay inside it, what a line skip adds is air between lines.
+// glyphs of a line stay inside it, what a line skip adds is air between lines. An outline adds
+// its width on every side.
 TextExtent MeasureText(World& world, const Text& text);
 
 }  // namespace pairpath::engine
