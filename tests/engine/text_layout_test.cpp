@@ -72,7 +72,8 @@ TEST(TextLayoutTest, AMeasuredTextFitsItsBoxAtEveryScaleOrAtNone) {
       {"full size", 1080, 1920, 1, "abcdefghij", true},
       {"a small phone", 360, 640, 1, "abcdefghij", true},
       {"scaled up", 1080, 1920, 1.5f, "abcdefghij", true},
-      {"bold is wider; its tags take no room", 1080, 1920, 1, "<b>abcdefghij</b>", false},
+      {"colour tags take no room", 1080, 1920, 1, "<color=red>abcdefghij</color>", true},
+      {"bold is wider", 1080, 1920, 1, "<b>abcdefghij</b>", false},
       {"one more letter", 1080, 1920, 1, "abcdefghijk", false},
       {"a thin outline", 1080, 1920, 1, "abcdefghij", true, 3},  // 3 on each side: 218
       {"a thick outline", 1080, 1920, 1, "abcdefghij", false, 5},
