@@ -7,7 +7,8 @@
 #   scripts/backend.sh records [DIR] prints every record, one JSON line each
 # Fresh keys are made at the first start and kept in DIR (mode 600); the master key never leaves
 # DIR and this script. PostgreSQL will not run as root, so under root both servers run as
-# `nobody`.
+# `nobody`. PAIRPATH_BACKEND_RATE_LIMIT sets the writes and sign-ups allowed per address and
+# minute (60 unless set; see tests/backend/server_config.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -87,8 +88,6 @@ make_config() {
   "port": $parse_port,
   "mountPath": "/parse",
   "serverURL": "http://127.0.0.1:$parse_port/parse",
-  "allowClientClassCreation": false,
-  "enforcePrivateUsers": true,
   "logsFolder": "$dir/parse-logs",
   "logLevel": "warn"
 }
@@ -139,8 +138,11 @@ start_parse() {
   mkdir -p "$dir/parse-logs"
   if [ "$(id -u)" -eq 0 ]; then chown nobody: "$dir/parse-logs"; fi
   # The configuration holds the keys, so the server reads it as a file, never from its arguments.
+  # The play log's rules (tests/backend/server_config.mjs, cloud.js) are added at every start.
   local conf="$dir/parse-run.json"
-  install -m 600 "$dir/parse-config.json" "$conf"
+  rm -f "$conf"
+  node "$server_dir/server_config.mjs" "$dir/parse-config.json" "$conf" ||
+    die "could not write the server configuration"
   if [ "$(id -u)" -eq 0 ]; then chown nobody: "$conf"; fi
   # The server writes its own pid, so that stop reaches it and not a wrapper.
   rm -f "$dir/parse-logs/parse.pid"

@@ -32,7 +32,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-bash scripts/backend.sh start "$work/backend" >"$work/backend.env" 2>"$work/backend.log" || {
+# The tests below send far more than a player would; the shipped rate limit is checked at the end.
+PAIRPATH_BACKEND_RATE_LIMIT=100000 bash scripts/backend.sh start "$work/backend" \
+  >"$work/backend.env" 2>"$work/backend.log" || {
   cat "$work/backend.log" >&2
   exit 1
 }
@@ -91,7 +93,22 @@ if PAIRPATH_BACKEND_CLIENT_KEY=wrong-key "$dev" send-log MC2 \
   echo "send-log with a wrong client key exited 0" >&2
   status=1
 fi
-[ "$status" -eq 0 ] && echo "send-log: 5 checks passed"
+# A part the backend refuses (not a shop snapshot) is reported as not landed.
+if "$dev" send-log T1S0Hx --shop --replace --data-dir "$work/tool-data" >/dev/null \
+  2>>"$work/tool.err"; then
+  echo "send-log of a part the backend refuses exited 0" >&2
+  status=1
+fi
+[ "$status" -eq 0 ] && echo "send-log: 6 checks passed"
+
+# Every attack on that installation's record, then its next part must still land.
+node tests/backend/attack_suite.mjs "$work/backend/parse-config.json" "$user_id" \
+  >"$work/attacks.out" 2>&1 || {
+  cat "$work/attacks.out" >&2
+  status=1
+}
+tail -n 1 "$work/attacks.out"
+check_line "{\"UserId\":\"$user_id\",\"Stage\":\"SG0,MC1,MC2\",\"Shop\":\"T30S2H0,2,\"}" MC2
 
 # No key in any log: the servers', the engine's, the tests' and the tool's.
 master_key="$(node -e 'console.log(require(process.argv[1]).masterKey)' \
@@ -104,6 +121,14 @@ for key in "$PAIRPATH_BACKEND_CLIENT_KEY" "$master_key"; do
     status=1
   fi
 done
+
+# The shipped rate limit, on the same backend started again without the raised limit.
+bash scripts/backend.sh stop "$work/backend"
+bash scripts/backend.sh start "$work/backend" >/dev/null 2>>"$work/backend.log" || {
+  cat "$work/backend.log" >&2
+  exit 1
+}
+node tests/backend/rate_limit_check.mjs "$work/backend/parse-config.json" || status=1
 
 echo "backend test: $(($(date +%s) - started)) s"
 exit "$status"

@@ -21,6 +21,7 @@ void MyGameManager::Hint() {
     return;
   hintMode = !hintMode;
   HintUpdate();
+  StuckNoteUpdate();
   if (hintMode)
     useHint = true;
 }

@@ -1,6 +1,6 @@
 // A loopback HTTP server with fixed misbehaving answers, for the client's transport cases.
 // The first path segment picks the answer (http://127.0.0.1:PORT/<case>/classes/...):
-//   ok        a valid query or create answer        slow      answers after 4 s
+//   ok        a valid query, create or sign-in answer  slow   answers after 4 s
 //   redirect  302 to /ok on the same server         big       200 with a 100 KiB body
 //   status500 a refused request                     garbage   200 with a body that is not JSON
 //   notarray  "results" is an object                nonstring a record with number/null fields
@@ -26,6 +26,8 @@ function answer(kind, req, res) {
   const creating = req.method === 'POST';
   switch (kind) {
     case 'ok':
+      if (creating && req.url.endsWith('/users'))
+        return send(res, 201, { objectId: 'U1', sessionToken: 'r:token1' });
       if (creating) return send(res, 201, { objectId: 'Ok123', createdAt: '2026-01-01T00:00:00Z' });
       if (req.method === 'PUT') return send(res, 200, { updatedAt: '2026-01-01T00:00:00Z' });
       return send(res, 200, { results: [{ objectId: 'Ok123', UserId: 'u', Stage: 'MC0' }] });
