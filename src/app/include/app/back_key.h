@@ -7,7 +7,8 @@
 namespace pairpath {
 
 // Esc or the system back key for one screen's controller: listened to from Listen until Stop (or
-// the end of this object), so a screen that has gone never hears it.
+// the end of this object), so a screen that has gone never hears it. An advert on screen covers
+// everything, so a press closes it first and reaches the screen only when none shows.
 class BackKey {
  public:
   BackKey() = default;
@@ -15,16 +16,8 @@ class BackKey {
   BackKey& operator=(const BackKey&) = delete;
   ~BackKey() { Stop(); }
 
-  void Listen(engine::Input& input, std::function<void()> onBack) {
-    Stop();
-    input_ = &input;
-    id_ = input.back.Connect(std::move(onBack));
-  }
-  void Stop() {
-    if (input_)
-      input_->back.Disconnect(id_);
-    input_ = nullptr;
-  }
+  void Listen(engine::Input& input, std::function<void()> onBack);
+  void Stop();
 
  private:
   engine::Input* input_ = nullptr;
