@@ -65,7 +65,8 @@ void ParseRestClient::Run(std::stop_token stop) {
 
 std::variant<std::string, DataStoreError> ParseRestClient::Exchange(
     HttpExchange& exchange, std::stop_token stop, std::string method, std::string url,
-    std::string body, const std::string& session) const {
+    std::string body, const std::string& session, const std::string& requestId,
+    bool* duplicate) const {
   if (configError_)
     return DataStoreError{*configError_};
   if (url.empty())
@@ -77,13 +78,30 @@ std::variant<std::string, DataStoreError> ParseRestClient::Exchange(
   request.url = std::move(url);
   request.body = std::move(body);
   request.loopback = endpoint_.loopback;
-  request.headers = parse_rest::Headers(config_.appId, config_.clientKey, session);
+  request.headers = parse_rest::Headers(config_.appId, config_.clientKey, session, requestId);
   HttpResponse response = exchange.Perform(request, stop);
   if (!response.error.empty())
     return DataStoreError{response.error};
-  if (response.status < 200 || response.status >= 300)
+  if (response.status < 200 || response.status >= 300) {
+    if (duplicate)
+      *duplicate = parse_rest::IsDuplicateRequest(response.body);
     return parse_rest::Refusal(response.status, response.body);
+  }
   return std::move(response.body);
+}
+
+std::variant<std::string, DataStoreError> ParseRestClient::LookUpCreated(
+    HttpExchange& exchange, std::stop_token stop, const DataStoreObject& object,
+    const std::string& session) const {
+  auto answer =
+      Exchange(exchange, stop, "GET", parse_rest::LookupUrl(endpoint_, object), {}, session);
+  if (auto* refused = std::get_if<DataStoreError>(&answer))
+    return std::move(*refused);
+  auto read = parse_rest::ReadQueryAnswer(object.className, std::get<std::string>(answer));
+  if (auto* failure = std::get_if<parse_rest::Failure>(&read))
+    return DataStoreError{failure->reason};
+  const auto& found = std::get<std::vector<DataStoreObject>>(read);
+  return found.empty() ? std::string() : found.front().objectId;
 }
 
 void ParseRestClient::SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) {
@@ -91,8 +109,16 @@ void ParseRestClient::SignInAnonymouslyInBackground(std::string anonymousId, Sig
               HttpExchange& exchange, std::stop_token stop) mutable {
     std::optional<DataStoreError> error;
     DataStoreSession session;
-    auto answer = Exchange(exchange, stop, "POST", parse_rest::SignInUrl(endpoint_),
-                           parse_rest::SignInBody(anonymousId), {});
+    bool duplicate = false;
+    auto signIn = [&] {
+      return Exchange(exchange, stop, "POST", parse_rest::SignInUrl(endpoint_),
+                      parse_rest::SignInBody(anonymousId), {}, parse_rest::NewRequestId(),
+                      &duplicate);
+    };
+    auto answer = signIn();
+    // Signing in again with the same anonymous id finds the same user, whatever the first try did.
+    if (duplicate)
+      answer = signIn();
     if (auto* refused = std::get_if<DataStoreError>(&answer)) {
       error = std::move(*refused);
     } else {
@@ -116,10 +142,28 @@ void ParseRestClient::SaveInBackground(DataStoreObject object, std::string sessi
               HttpExchange& exchange, std::stop_token stop) mutable {
     std::optional<DataStoreError> error;
     const bool create = object.objectId.empty();
-    auto answer =
-        Exchange(exchange, stop, create ? "POST" : "PUT", parse_rest::SaveUrl(endpoint_, object),
-                 parse_rest::SaveBody(object), session);
-    if (auto* refused = std::get_if<DataStoreError>(&answer)) {
+    // An update sets whole field values, so a retried one does no harm; a create carries a
+    // request id that the server applies once.
+    bool duplicate = false;
+    auto save = [&] {
+      return Exchange(exchange, stop, create ? "POST" : "PUT",
+                      parse_rest::SaveUrl(endpoint_, object), parse_rest::SaveBody(object), session,
+                      create ? parse_rest::NewRequestId() : std::string(), &duplicate);
+    };
+    auto answer = save();
+    std::string landed;  // the id of an earlier try's object, found after "duplicate request"
+    if (create && duplicate) {
+      auto found = LookUpCreated(exchange, stop, object, session);
+      if (auto* failed = std::get_if<DataStoreError>(&found))
+        answer = std::move(*failed);
+      else if (std::get<std::string>(found).empty())
+        answer = save();
+      else
+        landed = std::get<std::string>(found);
+    }
+    if (!landed.empty()) {
+      object.objectId = landed;
+    } else if (auto* refused = std::get_if<DataStoreError>(&answer)) {
       error = std::move(*refused);
     } else if (create) {
       auto id = parse_rest::ReadCreateAnswer(std::get<std::string>(answer));

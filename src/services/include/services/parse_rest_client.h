@@ -56,10 +56,18 @@ class ParseRestClient final : public DataStoreClient {
   void Enqueue(Job job);
   void Run(std::stop_token stop);
   // Sends one request; the answer's body when it came with a 2xx status, else the error.
+  // `duplicate`, when given, tells whether the refusal was the server's "duplicate request".
   std::variant<std::string, DataStoreError> Exchange(HttpExchange& exchange, std::stop_token stop,
                                                      std::string method, std::string url,
-                                                     std::string body,
-                                                     const std::string& session) const;
+                                                     std::string body, const std::string& session,
+                                                     const std::string& requestId = {},
+                                                     bool* duplicate = nullptr) const;
+  // A create answered "duplicate request" may have landed on an instance that died before it
+  // answered: the object is looked up by its fields, and its id is the found one's (empty: none).
+  std::variant<std::string, DataStoreError> LookUpCreated(HttpExchange& exchange,
+                                                          std::stop_token stop,
+                                                          const DataStoreObject& object,
+                                                          const std::string& session) const;
 
   Config config_;
   parse_rest::Endpoint endpoint_;
