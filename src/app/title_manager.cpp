@@ -16,6 +16,47 @@ void TitleManager::ShowProgressState() {
     progressLoading->SetActive(!ready);
 }
 
+namespace {
+// While the screen fades out it is as good as gone.
+bool Leaving() {
+  const MainManager* main = MainManager::instance;
+  return main && main->fade && main->fade->IsShowing();
+}
+}  // namespace
+
+void TitleManager::Awake() {
+  ShowProgressState();
+  if (quitDialog)
+    quitDialog->SetActive(false);
+  backKey_.Listen(world().GetInput(), [this] { OnBack(); });
+}
+
+void TitleManager::OnDestroy() {
+  backKey_.Stop();
+}
+
+void TitleManager::OnBack() {
+  if (quitDialog && quitDialog->ActiveSelf()) {
+    CancelQuit();
+    return;
+  }
+  if (!quitDialog || Leaving() || !world().GetDevice().CanQuit())
+    return;
+  CallButtonSE();
+  quitDialog->SetActive(true);
+}
+
+void TitleManager::Quit() {
+  CallButtonSE();
+  world().GetDevice().RequestQuit();
+}
+
+void TitleManager::CancelQuit() {
+  CallButtonSE();
+  if (quitDialog)
+    quitDialog->SetActive(false);
+}
+
 void TitleManager::StageSelect() {
   if (!MainManager::ProgressReady())
     return;

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/settings.h"
+#include "engine/text_layout.h"
 
 namespace pairpath::engine {
 
@@ -30,6 +31,7 @@ World::World(std::unique_ptr<AudioDevice> audio)
     : sceneRoot_(std::make_unique<Node>(this, "")),
       persistentRoot_(std::make_unique<Node>(this, "")),
       audio_(audio ? std::move(audio) : std::make_unique<SilentAudio>()),
+      fonts_(std::make_unique<EstimatedFontMetrics>()),
       scenes_(*this),
       input_(*this) {
   previous_ = g_current;
@@ -224,6 +226,10 @@ Vec2 World::DesignToScreen(Vec2 d) const {
   const Viewport v = ViewportOf(*this);
   return {v.x + (d.x + kDesignWidth / 2) / kDesignWidth * v.w,
           v.y + (kDesignHeight / 2 - d.y) / kDesignHeight * v.h};
+}
+
+void World::SetFonts(std::unique_ptr<FontMetrics> fonts) {
+  fonts_ = fonts ? std::move(fonts) : std::make_unique<EstimatedFontMetrics>();
 }
 
 float World::PixelScale() const {
