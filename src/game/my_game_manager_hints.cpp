@@ -7,6 +7,7 @@
 #include "app/main_manager.h"
 #include "app/save_data.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "game/my_game_manager.h"
 #include "services/ncmb_manager.h"
 #include "solver/create_stage_util.h"
@@ -147,9 +148,13 @@ void MyGameManager::GiveUp() {
     return;
   if (giveUpDialog)
     giveUpDialog->SetActive(false);
-  SaveData::SetStageState(gaveUp.stage, StageState::AnswerClear);
-  if (gaveUp.unlockNext)
-    SaveData::SetStageState(gaveUp.stage + 1, StageState::Select);
+  {
+    // A given-up stage and its opened successor reach the disk together or not at all.
+    engine::Settings::Batch batch(SaveData::Store());
+    SaveData::SetStageState(gaveUp.stage, StageState::AnswerClear);
+    if (gaveUp.unlockNext)
+      SaveData::SetStageState(gaveUp.stage + 1, StageState::Select);
+  }
   services::NCMBManager::SendLog(gaveUp.record, true, true);
   MainManager::instance->GameStart(gaveUp.stage, true);
 }

@@ -13,6 +13,7 @@
 #include "scenes/advert_views.h"
 #include "scenes/app_scenes.h"
 #include "scenes/menu_style.h"
+#include "scenes/save_notice_view.h"
 #include "scenes/ui.h"
 #include "stages/embedded_content.h"
 
@@ -68,6 +69,7 @@ void BuildAppBoot(Node* root) {
     mainManager->answerTextResources.push_back(EmbeddedAnswerText(static_cast<GameMode>(i)));
   // After the fade, so the banner stays up through scene changes, as a network's banner does.
   mainManager->addMobBanner = AddAdverts(manager);
+  AddSaveNotice(manager);
 
   root->AddChild("AwakeManager")->Add<AwakeManager>();
 }
