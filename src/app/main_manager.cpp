@@ -16,8 +16,6 @@
 
 namespace pairpath {
 
-MainManager* MainManager::instance = nullptr;
-
 MainManager::MainManager()
     : nowSelectStage(CurrentSelection().nowSelectStage), gameMode(CurrentSelection().gameMode) {}
 

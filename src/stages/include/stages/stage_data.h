@@ -34,11 +34,13 @@ class StageData {
   static void SetAnswerLoader(std::function<AnswerTable()> load);
   static void ClearAnswerData();
 
- private:
+  // One mode's answers, held by the stage context.
   struct AnswerSlotData {
     std::optional<AnswerTable> table;
     std::function<AnswerTable()> load;
   };
+
+ private:
   static AnswerSlotData* AnswerSlot(GameMode mode);
 };
 
