@@ -1,4 +1,4 @@
-#include "game/tap_effect_manager.h"
+#include "game_views/tap_effect_manager.h"
 
 #include <algorithm>
 
