@@ -6,11 +6,6 @@
 
 namespace pairpath {
 
-size_t TouchTrail::LiveDots() const {
-  return static_cast<size_t>(std::count_if(
-      dots_.begin(), dots_.end(), [](const Dot& d) { return d.image->node()->ActiveSelf(); }));
-}
-
 void TouchTrail::OnEnable() {
   listener_ =
       world().GetInput().pointer.Connect([this](engine::PointerPhase phase, engine::Vec2 p) {
