@@ -19,7 +19,10 @@ namespace pairpath {
 
 namespace {
 constexpr int32_t kClearReward = 10;
-}
+// How long the banner waits for the device to keep the clear; a storage that does not answer
+// must not hold the game.
+constexpr double kKeepWaitSeconds = 3;
+}  // namespace
 
 void MyGameManager::Clear() {
   isClear = true;
@@ -39,6 +42,7 @@ void MyGameManager::Clear() {
     if (clearGetTicketNum)
       clearGetTicketNum->text = "+" + std::to_string(kClearReward);
   }
+  world().GetDevice().KeepStoredData();
   // Nothing is left to give up once the stage is solved.
   if (giveUpButton)
     giveUpButton->SetActive(false);
@@ -79,6 +83,15 @@ engine::Sequence MyGameManager::ClearEffect() {
     co_await firstBlockDone;
   }
   co_await engine::NextFrame();
+  // The banner shows once the clear is kept for good: a page closed from then on still has it.
+  if (!world().GetDevice().StoredChangesKept()) {
+    const double asked = world().GetTime().time;
+    auto kept = engine::WaitWhile([this, asked] {
+      return !world().GetDevice().StoredChangesKept() &&
+             world().GetTime().time - asked < kKeepWaitSeconds;
+    });
+    co_await kept;
+  }
   CallSe(1);
   if (clearObje)
     clearObje->SetActive(true);
