@@ -211,7 +211,7 @@ void OwnAdClient::Prepare(OwnAdvert advert, bool card, Painted done) {
 #endif
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({advert, card, std::move(done)});
+    jobs_.push_back({advert, card, std::move(done), mainThread_->Expect()});
   }
   wake_.notify_one();
 }

@@ -283,8 +283,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
   m.draw = std::make_unique<SdlRenderer>(m.renderer, [findFont] {
     std::string font = findFont();
     if (font.empty())
-      engine::Log::Warn(
-          "no Japanese font was found (install fonts-ipafont-gothic); texts are not drawn");
+      engine::Log::Warn("no font could be had, not even the game's own; texts are not drawn");
     return font;
   });
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ class Driver {
 
   // Called after each frame (the tour draws there).
   std::function<void()> afterFrame;
+  // Before each frame, wait up to this long for the background work promised to the world's
+  // main-thread queue (MainThreadQueue::Expect), so its results land in the same frame in every
+  // run however long the work takes; zero (the default) waits for nothing, as a player's game.
+  std::chrono::milliseconds backgroundWait{0};
 
  private:
   World& world_;
