@@ -130,6 +130,15 @@ async function toStageSelect(page) {
   await game.waitTappable(page, 'Canvas/Grid/Button0');
 }
 
+// Polls an asynchronous check until it holds.
+async function until(check, ms = 15000) {
+  const end = Date.now() + ms;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error('still not so after ' + ms + ' ms: ' + check);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 // The build's last step on a page folder: its worker with the folder's file list.
 function listPage(dir) {
   execFileSync('cmake', [
@@ -259,18 +268,34 @@ test('a new build installs in the background and takes over at the next launch, 
     await game.erasePair(page, game.firstStageAnswer()[0]);
     assert.deepEqual(errors, []);
 
-    // The next launch: the new build's worker, alone with its cache.
+    // The next launch: the new build's worker, alone with its cache. The browser first sees the
+    // game's page gone, which lets the waiting worker take over (a page opened before that would
+    // still be the old build's, and rightly keep the new one waiting).
     await page.close();
+    await until(async () => {
+      for (const worker of context.serviceWorkers()) {
+        const tookOver = await worker
+          .evaluate(async (old) => {
+            const keys = await caches.keys();
+            const active = self.registration.active;
+            return !self.registration.waiting && active && active.state === 'activated' &&
+              keys.length === 1 && keys[0] !== old;
+          }, oldCache)
+          .catch(() => false);
+        if (tookOver) return true;
+      }
+      return false;
+    });
     const next = await context.newPage();
     const nextErrors = game.watchErrors(next);
     await next.goto(server.address);
     await game.waitForTitle(next);
-    await game.waitInPage(
-      next,
-      (old) =>
-        navigator.serviceWorker.controller &&
-        caches.keys().then((k) => (k.length === 1 && k[0] !== old ? k[0] : null)),
-      oldCache,
+    await until(() =>
+      next.evaluate(async (old) => {
+        const keys = await caches.keys();
+        const worker = navigator.serviceWorker.controller;
+        return worker && worker.state === 'activated' && keys.length === 1 && keys[0] !== old;
+      }, oldCache),
     );
     const after = await next.evaluate(async () => (await fetch('page.css')).text());
     assert.ok(after.includes('rebuilt'), 'the new build serves the next launch');
