@@ -22,6 +22,9 @@ constexpr int32_t kClearReward = 10;
 // How long the banner waits for the device to keep the clear; a storage that does not answer
 // must not hold the game.
 constexpr double kKeepWaitSeconds = 3;
+// The banner and the reward are the player's moment: the advert waits this long, or until the
+// player's first press after the banner.
+constexpr double kAdvertDelay = 1.5;
 }  // namespace
 
 void MyGameManager::Clear() {
@@ -48,6 +51,7 @@ void MyGameManager::Clear() {
     giveUpButton->SetActive(false);
   if (giveUpDialog)
     giveUpDialog->SetActive(false);
+  RefreshControls();
   StartSequence(ClearEffect());
 }
 
@@ -100,7 +104,14 @@ engine::Sequence MyGameManager::ClearEffect() {
     if (reviewDialog)
       reviewDialog->SetActive(true);
   } else if (MainManager::instance && MainManager::instance->addMobBanner) {
-    MainManager::instance->addMobBanner->interstitialShow();
+    const double shownAt = world().GetTime().time;
+    const int pressesBefore = presses_;
+    auto bannerAlone = engine::WaitWhile([this, shownAt, pressesBefore] {
+      return presses_ == pressesBefore && world().GetTime().time - shownAt < kAdvertDelay;
+    });
+    co_await bannerAlone;
+    if (MainManager::instance && MainManager::instance->addMobBanner)
+      MainManager::instance->addMobBanner->interstitialShow();
   }
 }
 

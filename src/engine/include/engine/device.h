@@ -16,8 +16,9 @@ SystemLanguage LanguageFromLocale(std::string_view locale);
 
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
-// What only the platform layer knows how to do for the device: read the network state, hand
-// an address to the system's browser, and keep stored progress.
+// What only the platform layer knows how to do for the device: read the network state, hand an
+// address to the system's browser, keep stored progress, and say whether the program may end
+// itself.
 class DeviceServices {
  public:
   virtual ~DeviceServices() = default;
@@ -32,6 +33,8 @@ class DeviceServices {
   virtual void KeepStoredData() {}
   // Collects what OpenURL started; called once per frame.
   virtual void Reap() {}
+  // Whether the program may end itself: a desktop window may, a page in a browser may not.
+  virtual bool CanQuit() const { return false; }
 };
 
 class Device {
@@ -58,11 +61,18 @@ class Device {
   // The world calls it once per frame.
   void Reap();
 
+  // Whether the platform lets the program end itself (false without services).
+  bool CanQuit() const;
+  // Asks the platform to end the program after this frame; ignored where it cannot quit.
+  void RequestQuit();
+  bool QuitRequested() const { return quitRequested_; }
+
  private:
   int width_ = 1080;
   int height_ = 1920;
   std::string languageOverride_;
   std::unique_ptr<DeviceServices> services_;
+  bool quitRequested_ = false;
 };
 
 }  // namespace pairpath::engine
