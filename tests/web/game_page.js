@@ -183,14 +183,20 @@ function tilePath(page, [y, x]) {
   );
 }
 
-// Taps both tiles of a pair as a finger would (resting about 0.2 s of game time after each tap)
-// and waits until they have gone from the board.
-async function erasePair(page, pair) {
+// Taps both tiles of a pair as a finger would (resting about 0.2 s of game time after each tap);
+// their node paths.
+async function tapPair(page, pair) {
   const paths = [await tilePath(page, pair[0]), await tilePath(page, pair[1])];
   for (const p of paths) {
     await click(page, p);
     await waitFrames(page, 6);
   }
+  return paths;
+}
+
+// Taps a pair and waits until both tiles have gone from the board.
+async function erasePair(page, pair) {
+  const paths = await tapPair(page, pair);
   await waitInPage(
     page,
     (both) => both.every((p) => !Module.ccall('pairpath_tappable', 'string', ['string'], [p])),
@@ -230,9 +236,8 @@ async function erasePairByKeys(page, pair) {
   });
 }
 
-// Opens stage 1 of the 6x6 mode from the stage list and plays it to its clear by tapping the
-// stored answer.
-async function playFirstStage(page, shot) {
+// Opens stage 1 of the 6x6 mode from the stage list and waits until its board takes taps.
+async function openFirstStage(page, shot) {
   await click(page, 'Canvas/Grid/Button0');
   await waitForScene(page, 'Game');
   // The board's first tile once it takes taps, or the how-to-play box of a first game.
@@ -255,6 +260,12 @@ async function playFirstStage(page, shot) {
   }
   // The board takes taps once a screen change or a closing box has ended.
   await waitFrames(page, 15);
+}
+
+// Opens stage 1 of the 6x6 mode from the stage list and plays it to its clear by tapping the
+// stored answer.
+async function playFirstStage(page, shot) {
+  await openFirstStage(page, shot);
   const answer = firstStageAnswer();
   // The first pair by the keyboard, the rest by touch (which hides the cursor).
   await erasePairByKeys(page, answer[0]);
@@ -283,5 +294,11 @@ module.exports = {
   text,
   measureFrames,
   withEveryFrameDrawn,
+  waitInPage,
+  waitFrames,
+  firstStageAnswer,
+  tapPair,
+  erasePair,
+  openFirstStage,
   playFirstStage,
 };
