@@ -163,8 +163,10 @@
       printErr: function (text) {
         console.warn(text);
       },
-      onRuntimeInitialized: function () {
+      // The bar stays while the game starts, until its first screen is drawn.
+      onFirstScreen: function () {
         loading.hidden = true;
+        performance.mark('pairpath-first-screen');
       },
       onAbort: function (what) {
         stop(what);

@@ -33,6 +33,9 @@ int32_t StageSelectManager::LastPage() const {
 }
 
 void StageSelectManager::Start() {
+  // A game of this mode may open in answer mode next; its answers load meanwhile.
+  if (MainManager::instance)
+    MainManager::instance->RequestAnswers(CurrentSelection().gameMode);
   const int32_t length = Length();
   tab = OpeningPage(CountLeadingCleared(length), length, sumLength);
   const std::string title = Title(CurrentSelection().gameMode, LocalizeText::IsJap());

@@ -131,6 +131,37 @@ void MyGameManager::SetAnswer(int) {
   }
 }
 
+engine::Sequence MyGameManager::SetAnswerWhenLoaded() {
+  using State = MainManager::AnswersState;
+  const GameMode mode = CurrentSelection().gameMode;
+  const auto state = [mode] {
+    return MainManager::instance ? MainManager::instance->GetAnswersState(mode) : State::Ready;
+  };
+  if (MainManager::instance)
+    MainManager::instance->RequestAnswers(mode);
+  // A fetch ends by itself (it gives up after a while), so this wait does too.
+  if (state() == State::Loading)
+    co_await engine::WaitWhile([state] { return state() == State::Loading; });
+  if (state() == State::Failed) {
+    if (searchResultText)
+      searchResultText->text = AnswersFailedText(MainManager::instance->AnswersError(mode));
+    if (searchResultDialog)
+      searchResultDialog->SetActive(true);
+    co_return;
+  }
+  SetAnswer();
+}
+
+std::string MyGameManager::AnswersFailedText(const std::string& reason) {
+  if (LocalizeText::IsJap())
+    return fmt::format(
+        "こたえを読み込めませんでした（{0}）。\n接続を確かめて、もう一度ステージを開いてください。",
+        reason);
+  return fmt::format(
+      "The answers could not be loaded ({0}).\nCheck the connection and open the stage again.",
+      reason);
+}
+
 void MyGameManager::AnswerBottonUpdate() {
   if (!answerButtonText)
     return;

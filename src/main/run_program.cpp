@@ -17,9 +17,6 @@
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
 #include "tour_runner.h"
-#ifdef __EMSCRIPTEN__
-#include "web_probe.h"
-#endif
 
 namespace {
 
@@ -146,9 +143,6 @@ int RunProgram(const Program& program, int argc, char** argv) {
     }
     return 0;
   }
-#ifdef __EMSCRIPTEN__
-  ShowToProbe(*app);
-#endif
   app->Run();
   return 0;
 }

@@ -93,6 +93,7 @@ struct SdlApp::Impl {
   int frameInterval = 1;          // browser: display frames per game frame
   bool drawEveryFrame = false;
   bool firstShown = false;
+  bool firstScreenReported = false;  // browser: the page was told the first screen is up
   // A frame was drawn for a picture and not shown: the next one is shown whole.
   bool unshown = false;
   std::vector<SDL_Rect> shownRects;
@@ -401,6 +402,15 @@ bool SdlApp::Frame() {
   if (m.firstShown)
     m.OpenSound();
 #ifdef __EMSCRIPTEN__
+  // The page keeps its loading bar up until the first screen after the boot scene is drawn.
+  if (!m.firstScreenReported && m.stats.skipped == skipped &&
+      m.world->Scenes().Active().buildIndex > 0) {
+    m.firstScreenReported = true;
+    EM_ASM({
+      if (Module['onFirstScreen'])
+        Module['onFirstScreen']();
+    });
+  }
   // The world's frame-rate cap as a count of the display's frames (taken as 60 a second).
   const int fps = m.world->GetTime().targetFrameRate;
   const int interval = fps > 0 ? std::max(1, static_cast<int>(std::lround(60.0 / fps))) : 1;
