@@ -116,27 +116,31 @@
       fail(missing);
       return;
     }
-    fetch('manifest.json')
+    // The files and their sizes at once: waiting for the sizes first would cost a round trip.
+    var names = ['pairpath.wasm', 'pairpath.data', 'pairpath.js'];
+    var total = 0;
+    var done = 0;
+    var count = function (n) {
+      done += n;
+      setProgress(done, total);
+    };
+    var sizes = fetch('manifest.json')
       .then(function (r) {
         if (!r.ok) throw new Error('manifest.json: HTTP ' + r.status);
         return r.json();
       })
-      .then(function (sizes) {
-        var names = ['pairpath.wasm', 'pairpath.data', 'pairpath.js'];
-        var total = names.reduce(function (sum, n) {
-          return sum + (sizes[n] || 0);
+      .then(function (list) {
+        total = names.reduce(function (sum, n) {
+          return sum + (list[n] || 0);
         }, 0);
-        var done = 0;
-        var count = function (n) {
-          done += n;
-          setProgress(done, total);
-        };
-        return Promise.all(names.map(function (n) {
-          return download(n, count);
-        }));
-      })
-      .then(function (files) {
-        run(files[0], files[1], files[2]);
+        setProgress(done, total);
+      });
+    var files = Promise.all(names.map(function (n) {
+      return download(n, count);
+    }));
+    Promise.all([files, sizes])
+      .then(function (both) {
+        run(both[0][0], both[0][1], both[0][2]);
       })
       .catch(function (e) {
         fail(format(texts.download, e && e.message ? e.message : e));

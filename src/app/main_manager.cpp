@@ -13,6 +13,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "services/ncmb_manager.h"
+#include "solver/create_stage_util.h"
 #include "stages/answer_text.h"
 #include "stages/debug_log.h"
 #include "stages/stage_data.h"
@@ -61,6 +62,28 @@ void MainManager::Awake() {
   }
   LoadAnswers();
   services::NCMBManager::SetClient(MakeDataStoreClient());
+#ifdef __EMSCRIPTEN__
+  StartSequence(WarmSolver());
+#endif
+}
+
+engine::Sequence MainManager::WarmSolver() {
+  // The browser compiles the code as it is first run, so a page's first solvability search took
+  // four times a later one's time; this one pays for it while the player looks at the title.
+  co_await engine::WaitWhile([this] { return world().Scenes().Active().buildIndex <= 0; });
+  co_await engine::Wait(0.5f);
+  const auto& stages = StageData::MiniData();
+  if (stages.empty())
+    co_return;
+  try {
+    GameUtil board(stages.front());
+    std::vector<EraseSearchResult> nowRoot;
+    HashDictionary memo;
+    ClearSearchResultRoot root;
+    CreateStageUtil::ClearSearch(board, nowRoot, memo, root);
+  } catch (const std::exception& e) {
+    engine::Log::Debugf("the warm-up search failed: {}", e.what());
+  }
 }
 
 void MainManager::OnDestroy() {

@@ -40,8 +40,7 @@ void SoundManager::MakeMusic() {
   musicUnderWay_ = true;
   // Only the engine's queue carries the clip over; the worker touches nothing of the world.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // Without threads (the browser build) the music is made on the main thread, from the queue.
-  world().MainThread()->PostFor(LifeToken(), [make = musicMaker_, this] { MusicMade(make()); });
+  StartSequence(MakeMusicAfterFirstScreen());
 #else
   worker_ =
       std::thread([make = musicMaker_, queue = world().MainThread(), token = LifeToken(), this] {
@@ -49,6 +48,18 @@ void SoundManager::MakeMusic() {
         queue->PostFor(token, [this, clip] { MusicMade(clip); });
       });
 #endif
+}
+
+engine::Sequence SoundManager::MakeMusicAfterFirstScreen() {
+  // Without threads (the browser build) the music is made on the main thread, which it holds
+  // for a fifth of a second, more on a phone: not before the first screen is drawn, and not in
+  // the frames that draw it.
+  co_await engine::WaitWhile([this] { return world().Scenes().Active().buildIndex <= 0; });
+  co_await engine::Wait(1.0f);
+  if (musicMaker_)
+    MusicMade(musicMaker_());
+  else
+    musicUnderWay_ = false;
 }
 
 bool SoundManager::MusicLetGo() const {

@@ -1,5 +1,6 @@
 // Hint mode, the difference display, the stored answer and the solvability search.
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include <fmt/format.h>
@@ -241,7 +242,10 @@ void MyGameManager::CancelSearch() {
     searchLoading->SetActive(false);
 }
 
+double MyGameManager::lastSearchMs = 0;
+
 MyGameManager::SearchOutcome MyGameManager::RunSearch(const std::string& position) {
+  const auto start = std::chrono::steady_clock::now();
   SearchOutcome out;
   try {
     GameUtil copy(position);
@@ -256,6 +260,8 @@ MyGameManager::SearchOutcome MyGameManager::RunSearch(const std::string& positio
     engine::Log::Debugf("search failed: {}", e.what());
     out = {};
   }
+  lastSearchMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return out;
 }
 

@@ -79,6 +79,8 @@ async function watchNetwork(cdp) {
   const requests = new Map();
   await cdp.send('Network.enable');
   cdp.on('Network.responseReceived', (e) => {
+    // The loader hands the runtime its script as a blob: no network.
+    if (!e.response.url.startsWith('http')) return;
     const file = new URL(e.response.url).pathname.slice(1) || 'index.html';
     const coding = e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'];
     requests.set(e.requestId, { file, status: e.response.status, coding: coding || '-', bytes: 0 });
@@ -116,6 +118,15 @@ async function firstVisit(line) {
   const cdp = await context.newCDPSession(page);
   const responses = await watchNetwork(cdp);
   await emulate(cdp, line);
+  // The scene the game shows at the moment the loading bar goes.
+  await page.addInitScript(() => {
+    new MutationObserver((changes, observer) => {
+      const bar = document.getElementById('loading');
+      if (!bar || !bar.hidden) return;
+      window.pairpathSceneAtBarGone = Module.ccall('pairpath_scene', 'string');
+      observer.disconnect();
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+  });
   await page.goto(address);
   const titleMs = await game.waitForTitle(page);
   const shownMs = await page.waitForFunction(
@@ -153,7 +164,7 @@ test('a first visit downloads at most 1.2 MB up to the title, packed, with no an
     }
     assert.ok(!files.some((f) => f.file.startsWith('AnswerData')), 'no answers before they are needed');
     // The bar goes with the title's first frame, not before.
-    assert.ok(visit.barGone >= visit.titleMs - 50, `bar gone at ${visit.barGone}, title at ${visit.titleMs}`);
+    assert.equal(await page.evaluate(() => window.pairpathSceneAtBarGone), 'Title');
     assert.equal(await game.text(page, 'Canvas/Start/Label'), 'Start');
     assert.deepEqual(visit.errors, []);
   } finally {
@@ -234,12 +245,19 @@ test("each mode's answers come when the mode is first used; without a line the g
     const fetched = visit.responses().filter((f) => f.file.startsWith('AnswerData'));
     assert.deepEqual(fetched.map((f) => [f.file, f.status, f.coding]), [['AnswerDataM.txt', 200, 'br']]);
     await page.screenshot({ path: path.join(SHOTS, 'first-visit-answers.png') });
+    // The page's first solvability search, on code the start-up has warmed.
+    await game.click(page, 'Canvas/Controls/AnswerMode/Search');
+    await game.waitTappable(page, 'Canvas/SearchResult/Box/Close');
+    const searchMs = Number(await game.probe(page, 'pairpath_last_search_ms'));
+    console.log(`measure: the page's first solvability search took ${searchMs.toFixed(1)} ms`);
+    assert.ok(searchMs > 0);
+    await game.click(page, 'Canvas/SearchResult/Box/Close');
 
     // The 8x8 mode with the line gone: the answer view says why it has no marks.
     await context.setOffline(true);
-    await page.keyboard.press('Escape');
+    await game.click(page, 'Canvas/Back');
     await game.waitForScene(page, 'StageSelect');
-    await page.keyboard.press('Escape');
+    await game.click(page, 'Canvas/Back');
     await game.waitForScene(page, 'StageTypeSelect');
     await giveUpFirstStage(page, 1);
     const said = await waitText(page, 'Canvas/SearchResult/Box/Plate/Text', (t) => t !== '');
@@ -252,7 +270,7 @@ test("each mode's answers come when the mode is first used; without a line the g
     // Back on line, the same stage opened again gets its marks.
     await context.setOffline(false);
     await game.click(page, 'Canvas/SearchResult/Box/Close');
-    await page.keyboard.press('Escape');
+    await game.click(page, 'Canvas/Back');
     await game.waitForScene(page, 'StageSelect');
     await game.click(page, 'Canvas/Grid/Button0');
     await game.waitForScene(page, 'Game');

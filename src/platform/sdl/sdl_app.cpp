@@ -399,9 +399,10 @@ bool SdlApp::Frame() {
     engine::Log::Debugf("first frame shown {:.1f} ms after the program started",
                         Ms(Clock::now() - kLoaded));
   }
+#ifndef __EMSCRIPTEN__
   if (m.firstShown)
     m.OpenSound();
-#ifdef __EMSCRIPTEN__
+#else
   // The page keeps its loading bar up until the first screen after the boot scene is drawn.
   if (!m.firstScreenReported && m.stats.skipped == skipped &&
       m.world->Scenes().Active().buildIndex > 0) {
@@ -411,6 +412,10 @@ bool SdlApp::Frame() {
         Module['onFirstScreen']();
     });
   }
+  // Opening the browser's audio takes a frame's time, and a phone plays nothing before the
+  // player's first touch anyway: the first screen goes first.
+  if (m.firstScreenReported)
+    m.OpenSound();
   // The world's frame-rate cap as a count of the display's frames (taken as 60 a second).
   const int fps = m.world->GetTime().targetFrameRate;
   const int interval = fps > 0 ? std::max(1, static_cast<int>(std::lround(60.0 / fps))) : 1;

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/scene_manager.h"
 #include "engine/screen_fade.h"
+#include "engine/sequence.h"
 #include "services/add_mob_banner.h"
 #include "stages/game_mode.h"
 
@@ -68,6 +69,9 @@ class MainManager : public engine::Component {
   void SetDebugData();
   void OnSceneLoaded(const engine::SceneInfo& scene);
   void LoadAnswers();
+  // Browser build: one search once the first screen is up, so the player's first one runs on
+  // compiled code and a sized memo table.
+  engine::Sequence WarmSolver();
   bool SceneExists(std::string_view name) const;
 
   int sceneListener_ = 0;

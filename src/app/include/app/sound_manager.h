@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/audio_source.h"
 #include "engine/component.h"
+#include "engine/sequence.h"
 
 namespace pairpath {
 
@@ -47,6 +48,8 @@ class SoundManager : public engine::Component {
 
  private:
   void MakeMusic();
+  // Browser build: makes the music on the main thread once the first screen is up.
+  engine::Sequence MakeMusicAfterFirstScreen();
   void MusicMade(engine::AudioClipRef clip);
   bool MusicLetGo() const;
   void JoinWorker();

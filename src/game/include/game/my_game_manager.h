@@ -138,6 +138,8 @@ class MyGameManager : public engine::Component {
   };
   // Runs on a board of its own built from the text; a failure counts as a failed search.
   static SearchOutcome RunSearch(const std::string& position);
+  // How long the last RunSearch took, in milliseconds (the browser test reads it).
+  static double lastSearchMs;
   // The search result panel's text; a failed search gives the one failure line.
   static std::string SearchText(bool succeeded, int64_t clearCount, int64_t nonClearCount);
   // What the answer view says when its mode's answers could not be read, and why.
