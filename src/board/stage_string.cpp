@@ -64,6 +64,13 @@ int32_t ParseInteger(std::string_view text, std::string_view what) {
   return value;
 }
 
+void RefuseOversize(int32_t rows, int32_t columns) {
+  if (rows > GameUtil::MaxSide || columns > GameUtil::MaxSide) {
+    throw StageFormatError(fmt::format("size {}x{} is larger than a board can be ({}x{})", rows,
+                                       columns, GameUtil::MaxSide, GameUtil::MaxSide));
+  }
+}
+
 }  // namespace
 
 // Read in place, without a list of the parts: boards are copied through their stage strings
@@ -90,6 +97,7 @@ GameUtil::GameUtil(std::string_view data) {
     throw StageFormatError(
         fmt::format("{} cell(s) given, {}x{} needs {}", given, rows, columns, needed));
   }
+  RefuseOversize(rows, columns);
   size_ = Posi(rows, columns);
   cells_.resize(static_cast<size_t>(needed));
   const char* at = items.data();
@@ -110,6 +118,7 @@ GameUtil::GameUtil(Posi size) : size_(size) {
   if (size.y <= 0 || size.x <= 0) {
     throw StageFormatError(fmt::format("board size {}x{} is not positive", size.y, size.x));
   }
+  RefuseOversize(size.y, size.x);
   cells_.assign(static_cast<size_t>(size.y) * size.x, Empty);
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/group.h"
 #include "engine/image.h"
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
 #include "engine/node.h"
 #include "engine/text.h"
 #include "engine/world.h"
@@ -16,6 +18,9 @@ Driver::Driver(World& world, float frameTime) : world_(world), frameTime_(frameT
 
 void Driver::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    if (backgroundWait.count() > 0 && !world_.MainThread()->WaitForPromises(backgroundWait))
+      Log::Warn(fmt::format("background work still out after {} ms; frames go on without it",
+                            backgroundWait.count()));
     clock_ += frameTime_;
     world_.Frame(frameTime_, clock_);
     if (afterFrame)
@@ -76,6 +81,11 @@ bool Driver::Tap(std::string_view path) {
 
 void Driver::PressBack() {
   world_.GetInput().PushBack();
+  Step(1);
+}
+
+void Driver::PressKey(Key key) {
+  world_.GetInput().PushKey(key);
   Step(1);
 }
 

@@ -6,6 +6,44 @@
 
 namespace pairpath::engine {
 
+MainThreadQueue::MainThreadQueue() : promises_(std::make_shared<Promises>()) {}
+
+MainThreadQueue::Promise MainThreadQueue::Expect() {
+  {
+    std::lock_guard lock(promises_->mutex);
+    ++promises_->out;
+  }
+  return MainThreadQueue::Promise(promises_);
+}
+
+bool MainThreadQueue::WaitForPromises(std::chrono::milliseconds limit) const {
+  std::unique_lock lock(promises_->mutex);
+  return promises_->kept.wait_for(lock, limit, [this] { return promises_->out == 0; });
+}
+
+void MainThreadQueue::Promise::Keep() {
+  if (!promises_)
+    return;
+  {
+    std::lock_guard lock(promises_->mutex);
+    --promises_->out;
+  }
+  promises_->kept.notify_all();
+  promises_.reset();
+}
+
+MainThreadQueue::Promise& MainThreadQueue::Promise::operator=(Promise&& other) noexcept {
+  if (this != &other) {
+    Keep();
+    promises_ = std::move(other.promises_);
+  }
+  return *this;
+}
+
+MainThreadQueue::Promise::~Promise() {
+  Keep();
+}
+
 void MainThreadQueue::Post(std::function<void()> work) {
   if (!work)
     return;

@@ -22,6 +22,7 @@ void MyGameManager::Hint() {
     return;
   hintMode = !hintMode;
   HintUpdate();
+  StuckNoteUpdate();
   if (hintMode)
     useHint = true;
 }

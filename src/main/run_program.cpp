@@ -132,6 +132,7 @@ int RunProgram(const Program& program, int argc, char** argv) {
 
   if (!screenshot.empty()) {
     auto& d = app->Driver();
+    d.backgroundWait = std::chrono::seconds(20);  // the same picture in every run, as the tour
     // The scene is built in the first frame, so even --after 0 runs that one.
     if (after > 0)
       d.Advance(static_cast<float>(after));

@@ -81,6 +81,9 @@ int RunTour(const Program& program, const std::string& dir, const std::string& l
     world.GetDevice().SetLanguageOverride(lang);
   program.registerScenes(world.Scenes());
   engine::Driver& driver = app->Driver();
+  // Pictures painted on workers (adverts) land in the frame after they were asked for, however
+  // long the painting takes, so every run writes the same files.
+  driver.backgroundWait = std::chrono::seconds(20);
   if (!driver.LoadScene(scenes::kBootIndex)) {
     std::cerr << "tour: " << driver.LastError() << "\n";
     return 1;
@@ -96,8 +99,8 @@ int RunTour(const Program& program, const std::string& dir, const std::string& l
       return 1;
     }
     driver.Advance(step.waitSeconds);
-    // What background work brings (a picture painted on a worker) arrives in real time, which a
-    // slow machine or a sanitizer build stretches: give it frames until it shows, within bounds.
+    // Background work that holds no promise arrives in real time, which a slow machine or a
+    // sanitizer build stretches: a node it brings is given frames until it shows, within bounds.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!step.expectNode.empty() && !driver.IsActive(step.expectNode) &&
            std::chrono::steady_clock::now() < giveUp) {

@@ -32,7 +32,7 @@ void BuildAppBoot(Node* root) {
 #endif
   auto effects = std::async(kPolicy, [] {
     return std::vector<engine::AudioClipRef>{art::TapSound(), art::FanfareSound(),
-                                             art::EraseSound()};
+                                             art::EraseSound(), art::RefuseSound()};
   });
   AddCamera(root);
   Node* canvas = root->AddChild("Canvas");

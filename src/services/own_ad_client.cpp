@@ -103,6 +103,23 @@ class OwnInterstitial : public InterstitialAd,
 
   bool IsLoaded() const override { return loaded_ && !destroyed_; }
 
+  bool IsShowing() const override { return showing_ && !destroyed_; }
+
+  // Also before its card is on screen: a card still being painted then never comes up.
+  void Close() override {
+    if (!showing_ || destroyed_)
+      return;
+    const bool wasOnScreen = onScreen_;
+    onScreen_ = false;
+    showing_ = false;
+    loaded_ = false;  // each advert is shown once
+    if (wasOnScreen)
+      if (OwnAdLayer* layer = layer_.get())
+        layer->HideInterstitial();
+    auto keep = shared_from_this();
+    OnAdClosed.Emit(this, {});
+  }
+
   void Show() override {
     OwnAdLayer* layer = layer_.get();
     auto client = client_.lock();
@@ -155,18 +172,6 @@ class OwnInterstitial : public InterstitialAd,
     });
   }
 
-  void Close() {
-    if (!onScreen_)
-      return;
-    onScreen_ = false;
-    showing_ = false;
-    loaded_ = false;  // each advert is shown once
-    if (OwnAdLayer* layer = layer_.get())
-      layer->HideInterstitial();
-    auto keep = shared_from_this();
-    OnAdClosed.Emit(this, {});
-  }
-
   engine::Ref<OwnAdLayer> layer_;
   std::weak_ptr<OwnAdClient> client_;
   std::string unitId_;
@@ -211,7 +216,7 @@ void OwnAdClient::Prepare(OwnAdvert advert, bool card, Painted done) {
 #endif
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({advert, card, std::move(done)});
+    jobs_.push_back({advert, card, std::move(done), mainThread_->Expect()});
   }
   wake_.notify_one();
 }

@@ -63,45 +63,114 @@ void ParseRestClient::Run(std::stop_token stop) {
   }
 }
 
-HttpRequest ParseRestClient::MakeRequest(std::string method, std::string url,
-                                         std::string body) const {
+std::variant<std::string, DataStoreError> ParseRestClient::Exchange(
+    HttpExchange& exchange, std::stop_token stop, std::string method, std::string url,
+    std::string body, const std::string& session, const std::string& requestId,
+    bool* duplicate) const {
+  if (configError_)
+    return DataStoreError{*configError_};
+  if (url.empty())
+    return DataStoreError{"the request's class, field names or object id are not acceptable"};
+  if (!session.empty() && !parse_rest::IsSessionToken(session))
+    return DataStoreError{"the stored session token is damaged", true};
   HttpRequest request;
   request.method = std::move(method);
   request.url = std::move(url);
   request.body = std::move(body);
   request.loopback = endpoint_.loopback;
-  // "Expect:" drops the 100-continue round trip before a body.
-  request.headers = {"X-Parse-Application-Id: " + config_.appId,
-                     "X-Parse-Client-Key: " + config_.clientKey, "Content-Type: application/json",
-                     "Accept: application/json", "Expect:"};
-  return request;
+  request.headers = parse_rest::Headers(config_.appId, config_.clientKey, session, requestId);
+  HttpResponse response = exchange.Perform(request, stop);
+  if (!response.error.empty())
+    return DataStoreError{response.error};
+  if (response.status < 200 || response.status >= 300) {
+    if (duplicate)
+      *duplicate = parse_rest::IsDuplicateRequest(response.body);
+    return parse_rest::Refusal(response.status, response.body);
+  }
+  return std::move(response.body);
 }
 
-void ParseRestClient::SaveInBackground(DataStoreObject object, SaveDone done) {
-  Enqueue([this, object = std::move(object), done = std::move(done)](HttpExchange& exchange,
-                                                                     std::stop_token stop) mutable {
-    std::optional<std::string> error = configError_;
-    std::string url;
-    if (!error) {
-      url = parse_rest::SaveUrl(endpoint_, object);
-      if (url.empty())
-        error = "the object's class, field names or id are not acceptable";
+std::variant<std::string, DataStoreError> ParseRestClient::LookUpCreated(
+    HttpExchange& exchange, std::stop_token stop, const DataStoreObject& object,
+    const std::string& session) const {
+  auto answer =
+      Exchange(exchange, stop, "GET", parse_rest::LookupUrl(endpoint_, object), {}, session);
+  if (auto* refused = std::get_if<DataStoreError>(&answer))
+    return std::move(*refused);
+  auto read = parse_rest::ReadQueryAnswer(object.className, std::get<std::string>(answer));
+  if (auto* failure = std::get_if<parse_rest::Failure>(&read))
+    return DataStoreError{failure->reason};
+  const auto& found = std::get<std::vector<DataStoreObject>>(read);
+  return found.empty() ? std::string() : found.front().objectId;
+}
+
+void ParseRestClient::SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) {
+  Enqueue([this, anonymousId = std::move(anonymousId), done = std::move(done)](
+              HttpExchange& exchange, std::stop_token stop) mutable {
+    std::optional<DataStoreError> error;
+    DataStoreSession session;
+    bool duplicate = false;
+    auto signIn = [&] {
+      return Exchange(exchange, stop, "POST", parse_rest::SignInUrl(endpoint_),
+                      parse_rest::SignInBody(anonymousId), {}, parse_rest::NewRequestId(),
+                      &duplicate);
+    };
+    auto answer = signIn();
+    // Signing in again with the same anonymous id finds the same user, whatever the first try did.
+    if (duplicate)
+      answer = signIn();
+    if (auto* refused = std::get_if<DataStoreError>(&answer)) {
+      error = std::move(*refused);
+    } else {
+      auto read = parse_rest::ReadSignInAnswer(std::get<std::string>(answer));
+      if (auto* failure = std::get_if<parse_rest::Failure>(&read))
+        error = DataStoreError{failure->reason};
+      else
+        session = std::move(std::get<DataStoreSession>(read));
     }
-    if (!error) {
-      bool create = object.objectId.empty();
-      HttpResponse response = exchange.Perform(
-          MakeRequest(create ? "POST" : "PUT", url, parse_rest::SaveBody(object)), stop);
-      if (!response.error.empty()) {
-        error = response.error;
-      } else if (response.status < 200 || response.status >= 300) {
-        error = parse_rest::RefusalText(response.status, response.body);
-      } else if (create) {
-        auto id = parse_rest::ReadCreateAnswer(response.body);
-        if (auto* failure = std::get_if<parse_rest::Failure>(&id))
-          error = failure->reason;
-        else
-          object.objectId = std::get<std::string>(id);
-      }
+    if (stop.stop_requested() || !done)
+      return;
+    mainThread_->Post(
+        [done = std::move(done), error = std::move(error), session = std::move(session)]() mutable {
+          done(std::move(error), std::move(session));
+        });
+  });
+}
+
+void ParseRestClient::SaveInBackground(DataStoreObject object, std::string session, SaveDone done) {
+  Enqueue([this, object = std::move(object), session = std::move(session), done = std::move(done)](
+              HttpExchange& exchange, std::stop_token stop) mutable {
+    std::optional<DataStoreError> error;
+    const bool create = object.objectId.empty();
+    // An update sets whole field values, so a retried one does no harm; a create carries a
+    // request id that the server applies once.
+    bool duplicate = false;
+    auto save = [&] {
+      return Exchange(exchange, stop, create ? "POST" : "PUT",
+                      parse_rest::SaveUrl(endpoint_, object), parse_rest::SaveBody(object), session,
+                      create ? parse_rest::NewRequestId() : std::string(), &duplicate);
+    };
+    auto answer = save();
+    std::string landed;  // the id of an earlier try's object, found after "duplicate request"
+    if (create && duplicate) {
+      auto found = LookUpCreated(exchange, stop, object, session);
+      if (auto* failed = std::get_if<DataStoreError>(&found))
+        answer = std::move(*failed);
+      else if (std::get<std::string>(found).empty())
+        answer = save();
+      else
+        landed = std::get<std::string>(found);
+    }
+    if (!landed.empty()) {
+      object.objectId = landed;
+    } else if (auto* refused = std::get_if<DataStoreError>(&answer)) {
+      error = std::move(*refused);
+    } else if (create) {
+      auto id = parse_rest::ReadCreateAnswer(std::get<std::string>(answer));
+      if (auto* failure = std::get_if<parse_rest::Failure>(&id))
+        error = DataStoreError{failure->reason};
+      else
+        object.objectId = std::get<std::string>(id);
     }
     if (stop.stop_requested() || !done)
       return;
@@ -113,31 +182,23 @@ void ParseRestClient::SaveInBackground(DataStoreObject object, SaveDone done) {
 }
 
 void ParseRestClient::FindEqualInBackground(std::string className, std::string field,
-                                            std::string value, QueryDone done) {
+                                            std::string value, std::string session,
+                                            QueryDone done) {
   Enqueue([this, className = std::move(className), field = std::move(field),
-           value = std::move(value),
+           value = std::move(value), session = std::move(session),
            done = std::move(done)](HttpExchange& exchange, std::stop_token stop) mutable {
-    std::optional<std::string> error = configError_;
+    std::optional<DataStoreError> error;
     std::vector<DataStoreObject> found;
-    std::string url;
-    if (!error) {
-      url = parse_rest::QueryUrl(endpoint_, className, field, value);
-      if (url.empty())
-        error = "the query's class or field name is not acceptable";
-    }
-    if (!error) {
-      HttpResponse response = exchange.Perform(MakeRequest("GET", url, {}), stop);
-      if (!response.error.empty()) {
-        error = response.error;
-      } else if (response.status < 200 || response.status >= 300) {
-        error = parse_rest::RefusalText(response.status, response.body);
-      } else {
-        auto answer = parse_rest::ReadQueryAnswer(className, response.body);
-        if (auto* failure = std::get_if<parse_rest::Failure>(&answer))
-          error = failure->reason;
-        else
-          found = std::move(std::get<std::vector<DataStoreObject>>(answer));
-      }
+    auto answer = Exchange(exchange, stop, "GET",
+                           parse_rest::QueryUrl(endpoint_, className, field, value), {}, session);
+    if (auto* refused = std::get_if<DataStoreError>(&answer)) {
+      error = std::move(*refused);
+    } else {
+      auto read = parse_rest::ReadQueryAnswer(className, std::get<std::string>(answer));
+      if (auto* failure = std::get_if<parse_rest::Failure>(&read))
+        error = DataStoreError{failure->reason};
+      else
+        found = std::move(std::get<std::vector<DataStoreObject>>(read));
     }
     if (stop.stop_requested() || !done)
       return;

@@ -1,52 +1,16 @@
 #include "services/parse_rest_protocol.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
-#include <array>
-#include <memory>
+#include <cstdint>
+#include <cstdio>
 #include <nlohmann/json.hpp>
-
-#include "curl_library.h"
+#include <random>
 
 namespace pairpath::services::parse_rest {
 
 namespace {
 
 using nlohmann::json;
-
-struct UrlDeleter {
-  const CurlLibrary* lib;
-  void operator()(CURLU* u) const { lib->url_cleanup(u); }
-};
-using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
-
-// A part of a parsed address, or nothing when it is absent.
-std::optional<std::string> UrlPart(const CurlLibrary& lib, CURLU* url, CURLUPart part) {
-  char* text = nullptr;
-  if (lib.url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
-    return std::nullopt;
-  std::string value(text);
-  lib.free(text);
-  return value;
-}
-
-bool IsLoopbackHost(const std::string& host) {
-  if (host == "localhost")
-    return true;
-  std::array<unsigned char, 16> address{};
-  if (inet_pton(AF_INET, host.c_str(), address.data()) == 1)
-    return address[0] == 127;
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-    std::string inner = host.substr(1, host.size() - 2);
-    if (inet_pton(AF_INET6, inner.c_str(), address.data()) == 1) {
-      static constexpr std::array<unsigned char, 16> kLoopback{0, 0, 0, 0, 0, 0, 0, 0,
-                                                               0, 0, 0, 0, 0, 0, 0, 1};
-      return address == kLoopback;
-    }
-  }
-  return false;
-}
 
 bool IsAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -59,15 +23,22 @@ bool IsName(std::string_view name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return IsAlnum(c) || c == '_'; });
 }
 
+// Percent-encodes everything but the unreserved characters of an address.
 std::string Escape(std::string_view text) {
-  const CurlLibrary* lib = CurlLibrary::Get();
-  char* escaped =
-      lib ? lib->easy_escape(nullptr, text.data(), static_cast<int>(text.size())) : nullptr;
-  if (escaped == nullptr)
-    return {};
-  std::string value(escaped);
-  lib->free(escaped);
-  return value;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(text.size() * 3);
+  for (char c : text) {
+    if (IsAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      escaped += c;
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      escaped += '%';
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 0xF];
+    }
+  }
+  return escaped;
 }
 
 std::string Dump(const json& value) {
@@ -85,39 +56,24 @@ std::optional<json> ParseJson(std::string_view body) {
   }
 }
 
-}  // namespace
-
-std::variant<Endpoint, Failure> CheckEndpoint(std::string_view url) {
-  if (url.empty())
-    return Failure{"no backend endpoint is set"};
-  const CurlLibrary* lib = CurlLibrary::Get();
-  if (lib == nullptr)
-    return Failure{std::string("the backend cannot be used: ") + CurlLibrary::Why()};
-  UrlHandle parsed(lib->url(), UrlDeleter{lib});
-  if (!parsed ||
-      lib->url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
-    return Failure{"the backend endpoint is not a valid address"};
-  std::string scheme = UrlPart(*lib, parsed.get(), CURLUPART_SCHEME).value_or("");
-  if (scheme != "http" && scheme != "https")
-    return Failure{"the backend endpoint must use http or https"};
-  if (UrlPart(*lib, parsed.get(), CURLUPART_USER) ||
-      UrlPart(*lib, parsed.get(), CURLUPART_PASSWORD) ||
-      UrlPart(*lib, parsed.get(), CURLUPART_OPTIONS))
-    return Failure{"the backend endpoint must not hold a user name or password"};
-  if (UrlPart(*lib, parsed.get(), CURLUPART_QUERY) ||
-      UrlPart(*lib, parsed.get(), CURLUPART_FRAGMENT))
-    return Failure{"the backend endpoint must not have a query or fragment"};
-  Endpoint endpoint;
-  endpoint.loopback = IsLoopbackHost(UrlPart(*lib, parsed.get(), CURLUPART_HOST).value_or(""));
-  if (scheme == "http" && !endpoint.loopback)
-    return Failure{"plain http is only allowed to a loopback address; use https"};
-  endpoint.base = UrlPart(*lib, parsed.get(), CURLUPART_URL).value_or("");
-  while (!endpoint.base.empty() && endpoint.base.back() == '/')
-    endpoint.base.pop_back();
-  if (endpoint.base.empty())
-    return Failure{"the backend endpoint is not a valid address"};
-  return endpoint;
+// The one user an object's ACL lets read and write it, or empty.
+std::string SoleOwner(const json& item) {
+  auto acl = item.find("ACL");
+  if (acl == item.end() || !acl->is_object() || acl->size() != 1)
+    return {};
+  const auto entry = acl->begin();
+  const std::string& user = entry.key();
+  const json& rights = entry.value();
+  if (user == "*" || !IsObjectId(user) || !rights.is_object())
+    return {};
+  auto read = rights.find("read");
+  auto write = rights.find("write");
+  if (read == rights.end() || write == rights.end() || *read != true || *write != true)
+    return {};
+  return user;
 }
+
+}  // namespace
 
 bool IsObjectId(std::string_view id) {
   return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), IsAlnum);
@@ -136,6 +92,61 @@ bool IsHeaderValue(std::string_view value) {
   return std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
+std::vector<std::string> Headers(std::string_view appId, std::string_view clientKey,
+                                 std::string_view session, std::string_view requestId) {
+  // "Expect:" drops the 100-continue round trip before a body.
+  std::vector<std::string> headers = {"X-Parse-Application-Id: " + std::string(appId),
+                                      "X-Parse-Client-Key: " + std::string(clientKey),
+                                      "Content-Type: application/json", "Accept: application/json",
+                                      "Expect:"};
+  if (!session.empty())
+    headers.push_back("X-Parse-Session-Token: " + std::string(session));
+  if (!requestId.empty())
+    headers.push_back("X-Parse-Request-Id: " + std::string(requestId));
+  return headers;
+}
+
+std::string NewRequestId() {
+  // Its own source, seeded from the system's: ids are made on any thread, and two installations
+  // must never share one.
+  thread_local std::mt19937_64 source{[] {
+    std::random_device device;
+    return (uint64_t{device()} << 32) ^ device();
+  }()};
+  char text[33];
+  std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(source()),
+                static_cast<unsigned long long>(source()));
+  return text;
+}
+
+bool IsSessionToken(std::string_view token) {
+  return !token.empty() && token.size() <= 256 &&
+         std::all_of(token.begin(), token.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
+std::string SignInUrl(const Endpoint& endpoint) {
+  return endpoint.base + "/users";
+}
+
+std::string SignInBody(std::string_view anonymousId) {
+  json body = {{"authData", {{"anonymous", {{"id", std::string(anonymousId)}}}}}};
+  return Dump(body);
+}
+
+std::variant<DataStoreSession, Failure> ReadSignInAnswer(std::string_view body) {
+  std::optional<json> answer = ParseJson(body);
+  if (!answer || !answer->is_object())
+    return Failure{"the backend's answer is not a JSON object"};
+  auto id = answer->find("objectId");
+  if (id == answer->end() || !id->is_string() || !IsObjectId(id->get_ref<const std::string&>()))
+    return Failure{"the backend's answer has no valid objectId"};
+  auto token = answer->find("sessionToken");
+  if (token == answer->end() || !token->is_string() ||
+      !IsSessionToken(token->get_ref<const std::string&>()))
+    return Failure{"the backend's answer has no valid session token"};
+  return DataStoreSession{id->get<std::string>(), token->get<std::string>()};
+}
+
 std::string QueryUrl(const Endpoint& endpoint, std::string_view className, std::string_view field,
                      std::string_view value) {
   if (!IsClassName(className) || !IsFieldName(field))
@@ -144,6 +155,19 @@ std::string QueryUrl(const Endpoint& endpoint, std::string_view className, std::
   where[std::string(field)] = std::string(value);
   return endpoint.base + "/classes/" + std::string(className) + "?where=" + Escape(Dump(where)) +
          "&order=createdAt";
+}
+
+std::string LookupUrl(const Endpoint& endpoint, const DataStoreObject& object) {
+  if (!IsClassName(object.className))
+    return {};
+  json where = json::object();
+  for (const auto& [name, value] : object.fields) {
+    if (!IsFieldName(name))
+      return {};
+    where[name] = value;
+  }
+  return endpoint.base + "/classes/" + object.className + "?where=" + Escape(Dump(where)) +
+         "&order=createdAt&limit=1";
 }
 
 std::string SaveUrl(const Endpoint& endpoint, const DataStoreObject& object) {
@@ -165,6 +189,8 @@ std::string SaveBody(const DataStoreObject& object) {
   json body = json::object();
   for (const auto& [name, value] : object.fields)
     body[name] = value;
+  if (object.objectId.empty() && !object.owner.empty())
+    body["ACL"] = {{object.owner, {{"read", true}, {"write", true}}}};
   return Dump(body);
 }
 
@@ -191,6 +217,7 @@ std::variant<std::vector<DataStoreObject>, Failure> ReadQueryAnswer(std::string_
       if (IsFieldName(name) && value.is_string())
         object.fields[name] = value.get<std::string>();
     }
+    object.owner = SoleOwner(item);
     found.push_back(std::move(object));
   }
   return found;
@@ -220,6 +247,30 @@ std::string RefusalText(long status, std::string_view body) {
   std::replace_if(
       reason.begin(), reason.end(), [](char c) { return c < 0x20 || c >= 0x7f; }, '?');
   return text + ": " + reason;
+}
+
+namespace {
+
+bool HasErrorCode(std::string_view body, int wanted) {
+  std::optional<json> answer = ParseJson(body);
+  if (!answer || !answer->is_object())
+    return false;
+  auto code = answer->find("code");
+  return code != answer->end() && code->is_number_integer() && *code == wanted;
+}
+
+}  // namespace
+
+bool IsInvalidSession(std::string_view body) {
+  return HasErrorCode(body, 209);
+}
+
+bool IsDuplicateRequest(std::string_view body) {
+  return HasErrorCode(body, 159);
+}
+
+DataStoreError Refusal(long status, std::string_view body) {
+  return {RefusalText(status, body), IsInvalidSession(body)};
 }
 
 }  // namespace pairpath::services::parse_rest

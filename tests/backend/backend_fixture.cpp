@@ -28,26 +28,41 @@ std::string Env(const char* name) {
 RecordingClient::RecordingClient(std::shared_ptr<services::DataStoreClient> inner)
     : inner_(std::move(inner)) {}
 
-void RecordingClient::SaveInBackground(services::DataStoreObject object, SaveDone done) {
+void RecordingClient::SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) {
+  calls.push_back("sign-in");
+  inner_->SignInAnonymouslyInBackground(
+      std::move(anonymousId),
+      [this, done = std::move(done)](std::optional<services::DataStoreError> error,
+                                     services::DataStoreSession session) {
+        if (error)
+          errors.push_back(error->reason);
+        done(std::move(error), std::move(session));
+      });
+}
+
+void RecordingClient::SaveInBackground(services::DataStoreObject object, std::string session,
+                                       SaveDone done) {
   calls.push_back(object.objectId.empty() ? "create" : "update");
-  inner_->SaveInBackground(std::move(object),
-                           [this, done = std::move(done)](std::optional<std::string> error,
-                                                          services::DataStoreObject saved) {
-                             if (error)
-                               errors.push_back(*error);
-                             done(std::move(error), std::move(saved));
-                           });
+  inner_->SaveInBackground(
+      std::move(object), std::move(session),
+      [this, done = std::move(done)](std::optional<services::DataStoreError> error,
+                                     services::DataStoreObject saved) {
+        if (error)
+          errors.push_back(error->reason);
+        done(std::move(error), std::move(saved));
+      });
 }
 
 void RecordingClient::FindEqualInBackground(std::string className, std::string field,
-                                            std::string value, QueryDone done) {
+                                            std::string value, std::string session,
+                                            QueryDone done) {
   calls.push_back("find");
   inner_->FindEqualInBackground(
-      std::move(className), std::move(field), std::move(value),
-      [this, done = std::move(done)](std::optional<std::string> error,
+      std::move(className), std::move(field), std::move(value), std::move(session),
+      [this, done = std::move(done)](std::optional<services::DataStoreError> error,
                                      std::vector<services::DataStoreObject> found) {
         if (error)
-          errors.push_back(*error);
+          errors.push_back(error->reason);
         done(std::move(error), std::move(found));
       });
 }
@@ -77,6 +92,10 @@ std::string Installation::UserId() {
   return world_->GetSettings().GetString(services::NCMBManager::prefsKey);
 }
 
+std::string Installation::Session() {
+  return world_->GetSettings().GetString(services::NCMBManager::sessionTokenKey);
+}
+
 RecordingClient& Installation::UsePlayLog(std::shared_ptr<services::DataStoreClient> client) {
   recording_ = std::make_shared<RecordingClient>(std::move(client));
   services::NCMBManager::SetClient(recording_);
@@ -103,16 +122,17 @@ bool Installation::RunUntilPlayLogIdle(std::chrono::duration<double> limit, Fram
 }
 
 std::vector<services::DataStoreObject> Installation::Records(services::DataStoreClient& client,
-                                                             const std::string& userId) {
+                                                             const std::string& userId,
+                                                             std::optional<std::string> session) {
   bool answered = false;
   std::vector<services::DataStoreObject> records;
-  client.FindEqualInBackground(
-      "StageClear", "UserId", userId,
-      [&](std::optional<std::string> error, std::vector<services::DataStoreObject> found) {
-        EXPECT_FALSE(error) << *error;
-        records = std::move(found);
-        answered = true;
-      });
+  client.FindEqualInBackground("StageClear", "UserId", userId, session.value_or(Session()),
+                               [&](std::optional<services::DataStoreError> error,
+                                   std::vector<services::DataStoreObject> found) {
+                                 EXPECT_FALSE(error) << error->reason;
+                                 records = std::move(found);
+                                 answered = true;
+                               });
   EXPECT_TRUE(RunFramesUntil([&] { return answered; }, std::chrono::seconds(20)));
   return records;
 }

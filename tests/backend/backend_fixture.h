@@ -25,11 +25,13 @@ std::string Env(const char* name);
 class RecordingClient final : public services::DataStoreClient {
  public:
   explicit RecordingClient(std::shared_ptr<services::DataStoreClient> inner);
-  void SaveInBackground(services::DataStoreObject object, SaveDone done) override;
+  void SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) override;
+  void SaveInBackground(services::DataStoreObject object, std::string session,
+                        SaveDone done) override;
   void FindEqualInBackground(std::string className, std::string field, std::string value,
-                             QueryDone done) override;
+                             std::string session, QueryDone done) override;
 
-  std::vector<std::string> calls;   // "create", "update", "find"
+  std::vector<std::string> calls;   // "sign-in", "create", "update", "find"
   std::vector<std::string> errors;  // as delivered to the caller
 
  private:
@@ -51,6 +53,7 @@ class Installation {
   engine::World& World() { return *world_; }
   std::shared_ptr<engine::MainThreadQueue> Queue() { return world_->MainThread(); }
   std::string UserId();
+  std::string Session();
 
   // Puts the play log on the client (wrapped in a RecordingClient, returned).
   RecordingClient& UsePlayLog(std::shared_ptr<services::DataStoreClient> client);
@@ -61,9 +64,11 @@ class Installation {
   bool RunUntilPlayLogIdle(std::chrono::duration<double> limit = std::chrono::seconds(30),
                            FramePace* pace = nullptr);
 
-  // The records of a user id, read through `client` while frames run.
+  // The records of a user id that a session may read (this installation's own by default), read
+  // through `client` while frames run.
   std::vector<services::DataStoreObject> Records(services::DataStoreClient& client,
-                                                 const std::string& userId);
+                                                 const std::string& userId,
+                                                 std::optional<std::string> session = {});
 
  private:
   bool StepOneFrame(FramePace* pace);

@@ -35,19 +35,32 @@ struct Outcome {
   std::string objectId;
 };
 
+std::string Unescape(std::string_view text) {
+  int length = 0;
+  char* raw = curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length);
+  std::string value(raw, static_cast<size_t>(length));
+  curl_free(raw);
+  return value;
+}
+
+std::optional<std::string> Reason(const std::optional<services::DataStoreError>& error) {
+  return error ? std::optional(error->reason) : std::nullopt;
+}
+
 void Find(services::DataStoreClient& client, Outcome& outcome) {
-  client.FindEqualInBackground(
-      "StageClear", "UserId", "u",
-      [&outcome](std::optional<std::string> error, std::vector<services::DataStoreObject> found) {
-        outcome = {true, std::move(error), std::move(found), ""};
-      });
+  client.FindEqualInBackground("StageClear", "UserId", "u", "r:session",
+                               [&outcome](std::optional<services::DataStoreError> error,
+                                          std::vector<services::DataStoreObject> found) {
+                                 outcome = {true, Reason(error), std::move(found), ""};
+                               });
 }
 
 void Save(services::DataStoreClient& client, services::DataStoreObject object, Outcome& outcome) {
-  client.SaveInBackground(std::move(object), [&outcome](std::optional<std::string> error,
-                                                        services::DataStoreObject saved) {
-    outcome = {true, std::move(error), {}, saved.objectId};
-  });
+  client.SaveInBackground(
+      std::move(object), "r:session",
+      [&outcome](std::optional<services::DataStoreError> error, services::DataStoreObject saved) {
+        outcome = {true, Reason(error), {}, saved.objectId};
+      });
 }
 
 TEST(ParseRestTransport, AnswersThatCannotBeUsedEndInAnError) {
@@ -78,7 +91,7 @@ TEST(ParseRestTransport, AnswersThatCannotBeUsedEndInAnError) {
                             installation.Queue());
     Outcome outcome;
     if (c.create)
-      Save(*client, {"StageClear", "", {{"UserId", "u"}, {"Stage", "SG0"}}}, outcome);
+      Save(*client, {"StageClear", "", {{"UserId", "u"}, {"Stage", "SG0"}}, ""}, outcome);
     else
       Find(*client, outcome);
     ASSERT_TRUE(installation.RunFramesUntil([&] { return outcome.done; }, std::chrono::seconds(5)));
@@ -124,39 +137,116 @@ TEST(ParseRestTransport, KeysGoOnlyInHeadersAndRequestsKeepCallOrder) {
   auto client =
       ClientFor(Env("PAIRPATH_TEST_CANNED_URL") + "/ok", kAppId, kClientKey, installation.Queue());
   std::vector<std::string> completed;
-  client->SaveInBackground({"StageClear", "", {{"UserId", "u"}, {"Stage", "SG0"}}},
-                           [&](auto, auto) { completed.push_back("create"); });
-  client->FindEqualInBackground("StageClear", "UserId", "u&order=-createdAt",
+  services::DataStoreSession session;
+  client->SignInAnonymouslyInBackground("anon-1", [&](auto error, services::DataStoreSession s) {
+    EXPECT_FALSE(error);
+    session = s;
+    completed.push_back("sign-in");
+  });
+  client->SaveInBackground({"StageClear", "", {{"UserId", "u"}, {"Stage", "SG0"}}, "U1"},
+                           "r:token1", [&](auto, auto) { completed.push_back("create"); });
+  client->FindEqualInBackground("StageClear", "UserId", "u&order=-createdAt", "r:token1",
                                 [&](auto, auto) { completed.push_back("find"); });
-  client->SaveInBackground({"StageClear", "Ok123", {{"UserId", "u"}, {"Stage", "SG0,MC1"}}},
-                           [&](auto, auto) { completed.push_back("update"); });
+  client->SaveInBackground({"StageClear", "Ok123", {{"UserId", "u"}, {"Stage", "SG0,MC1"}}, ""},
+                           "r:token1", [&](auto, auto) { completed.push_back("update"); });
   ASSERT_TRUE(
-      installation.RunFramesUntil([&] { return completed.size() == 3; }, std::chrono::seconds(10)));
-  EXPECT_EQ(completed, (std::vector<std::string>{"create", "find", "update"}));
+      installation.RunFramesUntil([&] { return completed.size() == 4; }, std::chrono::seconds(10)));
+  EXPECT_EQ(completed, (std::vector<std::string>{"sign-in", "create", "find", "update"}));
+  EXPECT_EQ(session.userObjectId, "U1");
+  EXPECT_EQ(session.token, "r:token1");
 
   json requests = CannedRequests();
-  ASSERT_EQ(requests.size(), 3u);
-  const char* methods[] = {"POST", "GET", "PUT"};
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(requests.size(), 4u);
+  const char* methods[] = {"POST", "POST", "GET", "PUT"};
+  for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const json& request = requests[i];
     EXPECT_EQ(request["method"], methods[i]);
     EXPECT_EQ(request["headers"]["x-parse-application-id"], kAppId);
     EXPECT_EQ(request["headers"]["x-parse-client-key"], kClientKey);
+    if (i == 0)
+      EXPECT_FALSE(request["headers"].contains("x-parse-session-token"));
+    else
+      EXPECT_EQ(request["headers"]["x-parse-session-token"], "r:token1");
+    // Only the sign-in and the create are made safe to retry by an id of their own.
+    EXPECT_EQ(request["headers"].contains("x-parse-request-id"), i < 2);
     const std::string url = request["url"];
     EXPECT_THAT(url, ::testing::Not(HasSubstr(kAppId)));
     EXPECT_THAT(url, ::testing::Not(HasSubstr(kClientKey)));
+    EXPECT_THAT(url, ::testing::Not(HasSubstr("token1")));
   }
-  EXPECT_EQ(requests[0]["url"], "/ok/classes/StageClear");
+  EXPECT_EQ(requests[0]["url"], "/ok/users");
   EXPECT_EQ(json::parse(requests[0]["body"].get<std::string>()),
-            json({{"UserId", "u"}, {"Stage", "SG0"}}));
-  EXPECT_EQ(requests[2]["url"], "/ok/classes/StageClear/Ok123");
-  EXPECT_EQ(json::parse(requests[2]["body"].get<std::string>())["Stage"], "SG0,MC1");
+            json::parse(R"({"authData":{"anonymous":{"id":"anon-1"}}})"));
+  EXPECT_EQ(requests[1]["url"], "/ok/classes/StageClear");
+  EXPECT_EQ(json::parse(requests[1]["body"].get<std::string>()),
+            json::parse(R"({"UserId":"u","Stage":"SG0","ACL":{"U1":{"read":true,"write":true}}})"));
+  EXPECT_EQ(requests[3]["url"], "/ok/classes/StageClear/Ok123");
+  EXPECT_EQ(json::parse(requests[3]["body"].get<std::string>())["Stage"], "SG0,MC1");
 
   // The query has exactly its two parameters, whatever the value held.
-  const std::string query = requests[1]["url"];
+  const std::string query = requests[2]["url"];
   EXPECT_EQ(std::count(query.begin(), query.end(), '&'), 1);
   EXPECT_THAT(query, ::testing::EndsWith("&order=createdAt"));
+}
+
+// What a balancer's retry can leave: the server has seen the request id of a try that never
+// answered, so the retry is refused as a duplicate although that try may not have landed.
+TEST(ParseRestTransport, ACreateOrSignInRefusedAsADuplicateEndsWithOneObjectOrUser) {
+  struct Case {
+    const char* path;
+    bool signIn;
+    std::vector<std::string> requests;  // method and path, in order
+    const char* objectId;
+  };
+  const Case cases[] = {
+      {"dupfound", false, {"POST /dupfound/classes/StageClear", "GET lookup"}, "Landed1"},
+      {"duplost",
+       false,
+       {"POST /duplost/classes/StageClear", "GET lookup", "POST /duplost/classes/StageClear"},
+       "Ok123"},
+      {"duplost", true, {"POST /duplost/users", "POST /duplost/users"}, "U1"},
+  };
+  Installation installation;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.signIn ? " sign-in" : " create"));
+    CannedRequests("DELETE");
+    auto client = ClientFor(Env("PAIRPATH_TEST_CANNED_URL") + "/" + c.path, kAppId, kClientKey,
+                            installation.Queue());
+    Outcome outcome;
+    if (c.signIn) {
+      client->SignInAnonymouslyInBackground("anon-1", [&](auto error, auto session) {
+        outcome = {true, Reason(error), {}, session.userObjectId};
+      });
+    } else {
+      Save(*client, {"StageClear", "", {{"UserId", "u"}, {"Stage", "SG0"}}, "U1"}, outcome);
+    }
+    ASSERT_TRUE(installation.RunFramesUntil([&] { return outcome.done; }, std::chrono::seconds(5)));
+    ASSERT_FALSE(outcome.error) << *outcome.error;
+    EXPECT_EQ(outcome.objectId, c.objectId);
+
+    json requests = CannedRequests();
+    ASSERT_EQ(requests.size(), c.requests.size());
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < requests.size(); ++i) {
+      const json& request = requests[i];
+      const std::string url = request["url"];
+      if (request["method"] == "GET") {
+        EXPECT_EQ(c.requests[i], "GET lookup");
+        const std::string where = url.substr(url.find("where=") + 6);
+        EXPECT_EQ(json::parse(Unescape(where.substr(0, where.find('&')))),
+                  json({{"UserId", "u"}, {"Stage", "SG0"}}));
+        continue;
+      }
+      EXPECT_EQ(request["method"].get<std::string>() + " " + url, c.requests[i]);
+      ids.push_back(request["headers"].value("x-parse-request-id", ""));
+      EXPECT_EQ(ids.back().size(), 32u);
+    }
+    // A new try is a new request, which the server's check lets through.
+    if (ids.size() == 2) {
+      EXPECT_NE(ids[0], ids[1]);
+    }
+  }
 }
 
 TEST(ParseRestTransport, StoppingTheClientEndsTheRequestUnderWay) {

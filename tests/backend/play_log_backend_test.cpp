@@ -40,14 +40,19 @@ std::vector<std::string> Repeat(std::vector<std::string> once, int times) {
 }
 
 std::vector<RecordCase> RecordCases() {
-  const std::string long499(499, 'X');
+  // More events than the field holds: the first part is cut to its last 500 characters, which
+  // may begin inside an event, and so is every append after it.
+  std::string long520;
+  for (int i = 0; long520.size() < 520; ++i)
+    long520 += (i ? ",BH" : "BH") + std::to_string(i);
+  const std::string cut = long520.substr(long520.size() - 500);
   std::vector<Part> ten;
   std::string tenStage;
   for (int i = 0; i < 10; ++i) {
     ten.push_back({"MC" + std::to_string(i)});
     tenStage += (i ? "," : "") + ten.back().log;
   }
-  std::vector<std::string> tenCalls = {"create"};
+  std::vector<std::string> tenCalls = {"sign-in", "create"};
   for (const std::string& call : Repeat({"find", "update"}, 9))
     tenCalls.push_back(call);
   return {
@@ -56,31 +61,31 @@ std::vector<RecordCase> RecordCases() {
        false,
        "SG0",
        "",
-       {"create"}},
+       {"sign-in", "create"}},
       {"a second stage event follows a comma",
        {{"MC0"}, {"MC1"}},
        false,
        "MC0,MC1",
        "",
-       {"create", "find", "update"}},
-      {"an append past 500 characters keeps the last 500",
-       {{long499}, {"MC1"}},
+       {"sign-in", "create", "find", "update"}},
+      {"a first part and an append past 500 characters keep the last 500",
+       {{long520}, {"MC1"}},
        false,
-       (long499 + ",MC1").substr(3),
+       (cut + ",MC1").substr(4),
        "",
-       {"create", "find", "update"}},
+       {"sign-in", "create", "find", "update"}},
       {"a shop snapshot replaces Shop and leaves Stage",
        {{"MC0"}, {"T30S2H0,2,", false, false}, {"T20S1H0,1,", false, false}},
        false,
        "MC0",
        "T20S1H0,1,",
-       {"create", "find", "update", "find", "update"}},
+       {"sign-in", "create", "find", "update", "find", "update"}},
       {"a shop snapshot of a new user creates the record with an empty Stage",
        {{"T0S0H0,", false, false}},
        false,
        "",
        "T0S0H0,",
-       {"create"}},
+       {"sign-in", "create"}},
       {"ten sends in a row end in one record holding all ten in order", ten, true, tenStage, "",
        tenCalls},
   };
@@ -113,18 +118,22 @@ TEST(PlayLogOnParseServer, EachRecordPartLandsOnTheOneRecordOfTheInstallation) {
   }
 }
 
-TEST(PlayLogOnParseServer, ADamagedStoredUserIdMatchesOnlyItself) {
-  // Another installation's record, which a query built from text could be made to find.
-  std::string otherId;
-  {
-    Installation other;
-    std::shared_ptr<services::DataStoreClient> game = GameClient();
-    other.UsePlayLog(game);
-    NCMBManager::SendLog("MC0", true, true);
-    ASSERT_TRUE(other.RunUntilPlayLogIdle());
-    otherId = other.UserId();
-  }
+// Another installation's record and session, which the tests below must leave as they are.
+struct Other {
+  std::string userId;
+  std::string session;
+};
 
+Other OtherInstallationSends(const char* part) {
+  Installation other;
+  other.UsePlayLog(GameClient());
+  NCMBManager::SendLog(part, true, true);
+  EXPECT_TRUE(other.RunUntilPlayLogIdle());
+  return {other.UserId(), other.Session()};
+}
+
+TEST(PlayLogOnParseServer, ADamagedStoredUserIdIsReplacedAndFindsNobodyElse) {
+  const Other other = OtherInstallationSends("MC0");
   const std::string damaged = R"(x","UserId":{"$ne":""},"a":"&where={}#)";
   Installation installation;
   installation.World().GetSettings().SetString(NCMBManager::prefsKey, damaged);
@@ -132,14 +141,75 @@ TEST(PlayLogOnParseServer, ADamagedStoredUserIdMatchesOnlyItself) {
   RecordingClient& recording = installation.UsePlayLog(game);
   NCMBManager::SendLog("BC3", true, true);
   ASSERT_TRUE(installation.RunUntilPlayLogIdle());
-  EXPECT_EQ(recording.calls, (std::vector<std::string>{"find", "create"}));
+  EXPECT_EQ(recording.calls, (std::vector<std::string>{"sign-in", "create"}));
+  EXPECT_TRUE(recording.errors.empty()) << recording.errors.front();
+  EXPECT_THAT(installation.UserId(), MatchesRegex("[0-9a-f]{8}"));
 
-  auto mine = installation.Records(*game, damaged);
+  auto mine = installation.Records(*game, installation.UserId());
   ASSERT_EQ(mine.size(), 1u);
   EXPECT_EQ(mine[0].Get("Stage"), "BC3");
-  auto others = installation.Records(*game, otherId);
+  auto others = installation.Records(*game, other.userId, other.session);
   ASSERT_EQ(others.size(), 1u);
   EXPECT_EQ(others[0].Get("Stage"), "MC0");
+}
+
+TEST(PlayLogOnParseServer, TwoInstallationsWithOneUserIdKeepTwoRecords) {
+  const Other other = OtherInstallationSends("MC0");
+  Installation installation;
+  std::shared_ptr<services::DataStoreClient> game = GameClient();
+  installation.UsePlayLog(game);
+  NCMBManager::SendLog("SG0", true, true);
+  ASSERT_TRUE(installation.RunUntilPlayLogIdle());
+  // The same 32-bit id drawn by both.
+  installation.World().GetSettings().SetString(NCMBManager::prefsKey, other.userId);
+  RecordingClient& recording = installation.UsePlayLog(game);
+  NCMBManager::SendLog("MC5", true, true);
+  ASSERT_TRUE(installation.RunUntilPlayLogIdle());
+  EXPECT_EQ(recording.calls, (std::vector<std::string>{"find", "create"}));
+
+  auto mine = installation.Records(*game, other.userId);
+  ASSERT_EQ(mine.size(), 1u);
+  EXPECT_EQ(mine[0].Get("Stage"), "MC5");
+  EXPECT_EQ(mine[0].owner,
+            installation.World().GetSettings().GetString(NCMBManager::backendUserKey));
+  auto others = installation.Records(*game, other.userId, other.session);
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0].Get("Stage"), "MC0");
+}
+
+TEST(PlayLogOnParseServer, ARevokedSessionIsRenewedAndThePartLands) {
+  engine::Log::ClearRecent();
+  Installation installation;
+  std::shared_ptr<services::DataStoreClient> game = GameClient();
+  installation.UsePlayLog(game);
+  NCMBManager::SendLog("MC0", true, true);
+  ASSERT_TRUE(installation.RunUntilPlayLogIdle());
+  const std::string oldSession = installation.Session();
+
+  // Signing out ends the session on the backend, as its expiry would.
+  services::HttpExchange exchange(std::chrono::seconds(2), std::chrono::seconds(5), 64 * 1024);
+  services::HttpRequest logout{"POST",
+                               Env("PAIRPATH_BACKEND_ENDPOINT") + "/logout",
+                               {"X-Parse-Application-Id: " + Env("PAIRPATH_BACKEND_APP_ID"),
+                                "X-Parse-Client-Key: " + Env("PAIRPATH_BACKEND_CLIENT_KEY"),
+                                "X-Parse-Session-Token: " + oldSession},
+                               "{}",
+                               true};
+  ASSERT_EQ(exchange.Perform(logout, {}).status, 200);
+
+  RecordingClient& recording = installation.UsePlayLog(game);
+  NCMBManager::SendLog("MC1", true, true);
+  ASSERT_TRUE(installation.RunUntilPlayLogIdle());
+  EXPECT_EQ(recording.calls, (std::vector<std::string>{"find", "sign-in", "find", "update"}));
+  EXPECT_NE(installation.Session(), oldSession);
+  auto records = installation.Records(*game, installation.UserId());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].Get("Stage"), "MC0,MC1");
+  // Neither session reached a log line or an error.
+  std::vector<std::string> seen = engine::Log::Recent();
+  seen.insert(seen.end(), recording.errors.begin(), recording.errors.end());
+  for (const std::string& token : {oldSession, installation.Session()})
+    EXPECT_THAT(seen, Not(::testing::Contains(HasSubstr(token.substr(2)))));
 }
 
 TEST(PlayLogOnParseServer, ClientsMayNeitherDeleteNorReadRecordsById) {
@@ -181,15 +251,16 @@ TEST(PlayLogFailures, ABackendThatIsDownDropsThePartsQuietly) {
   const std::string shown = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(idle);
   EXPECT_EQ(shown, "");
-  EXPECT_EQ(recording.calls, (std::vector<std::string>{"create", "find"}));
+  EXPECT_EQ(recording.calls, (std::vector<std::string>{"sign-in", "sign-in"}));
   ASSERT_EQ(recording.errors.size(), 2u);
   for (const std::string& error : recording.errors)
     EXPECT_THAT(error, HasSubstr("could not be reached"));
   EXPECT_LT(pace.longestFrame.count(), 0.2);
 
-  // The user id stays, and nothing of it reached the real backend.
-  std::shared_ptr<services::DataStoreClient> game = GameClient();
-  EXPECT_TRUE(installation.Records(*game, installation.UserId()).empty());
+  // The user id and anonymous id stay for the next try; there is no session.
+  EXPECT_THAT(installation.UserId(), MatchesRegex("[0-9a-f]{8}"));
+  EXPECT_NE(installation.World().GetSettings().GetString(NCMBManager::anonymousIdKey), "");
+  EXPECT_EQ(installation.Session(), "");
 }
 
 TEST(PlayLogFailures, ASlowBackendIsCutOffByTheTimeoutWhileFramesKeepTheirPace) {
@@ -233,8 +304,7 @@ TEST(PlayLogFailures, AWrongClientKeyIsRefusedAndNoKeyIsLogged) {
   ASSERT_EQ(recording.errors.size(), 2u);
   for (const std::string& error : recording.errors)
     EXPECT_THAT(error, HasSubstr("HTTP 403"));
-  std::shared_ptr<services::DataStoreClient> game = GameClient();
-  EXPECT_TRUE(installation.Records(*game, installation.UserId()).empty());
+  EXPECT_EQ(installation.Session(), "");
 
   std::vector<std::string> seen = engine::Log::Recent();
   EXPECT_THAT(seen, ::testing::Contains(HasSubstr("play log: ")));

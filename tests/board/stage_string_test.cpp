@@ -134,6 +134,28 @@ TEST(StageStringTest, ErrorSaysWhatIsWrong) {
     EXPECT_EQ(RefusalOf(stage), message) << stage;
 }
 
+// An empty board of the given size as a stage string.
+std::string EmptyStage(int32_t rows, int32_t columns) {
+  std::string text = std::to_string(rows) + "|" + std::to_string(columns) + "|0";
+  for (int64_t i = 1; i < int64_t{rows} * columns; ++i)
+    text += ",0";
+  return text;
+}
+
+// A board a search could not get through (300x300 costs minutes per position) is refused, in
+// either direction, read or made; the largest one is taken.
+TEST(StageStringTest, BoardsLargerThanTheLimitAreRefused) {
+  constexpr int32_t kMax = GameUtil::MaxSide;
+  EXPECT_EQ(GameUtil(EmptyStage(kMax, kMax)).Size(), Posi(kMax, kMax));
+  EXPECT_EQ(GameUtil(Posi(kMax, kMax)).Size(), Posi(kMax, kMax));
+  EXPECT_EQ(RefusalOf(EmptyStage(kMax + 1, 3).c_str()),
+            "size 33x3 is larger than a board can be (32x32)");
+  EXPECT_EQ(RefusalOf(EmptyStage(1, 300).c_str()),
+            "size 1x300 is larger than a board can be (32x32)");
+  EXPECT_THROW(GameUtil(Posi(3, kMax + 1)), StageFormatError);
+  EXPECT_THROW(GameUtil(Posi(300, 300)), StageFormatError);
+}
+
 // A play-area cell is named before a frame cell that comes earlier in row-major order.
 TEST(StageStringTest, ABadCellIsNamedPlayAreaFirst) {
   const std::pair<const char*, const char*> cases[] = {

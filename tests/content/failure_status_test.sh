@@ -48,6 +48,17 @@ if [ "$(wc -l <"$dir/answers/AnswerDataB.txt")" -ne 1 ]; then
   failures=$((failures + 1))
 fi
 
+# A valid board larger than a board can be: refused at once, with the largest size named.
+awk 'BEGIN { n = 300; printf "%d|%d|", n, n
+  for (i = 0; i < n * n; ++i) { y = int(i / n); x = i % n
+    v = (y == 0 || x == 0 || y == n - 1 || x == n - 1) ? 0 : int(((y - 1) * (n - 2) + x - 1) / 2) % 37 + 1
+    printf "%s%d", (i ? "," : ""), v } }' >"$dir/huge.txt"
+expect 2 "solve, a 300x300 board" timeout 30 "$tool" solve - <"$dir/huge.txt"
+grep -q "larger than a board can be (32x32)" "$dir/err" || {
+  echo "solve: the size limit is not named: $(cat "$dir/err")" >&2
+  failures=$((failures + 1))
+}
+
 expect 2 "usage, missing argument" "$tool" solve
 expect 2 "usage, unknown command" "$tool" no-such-command
 expect 2 "usage, bad number" "$tool" random-board --count x

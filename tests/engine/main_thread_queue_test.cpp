@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/driver.h"
 #include "engine/world.h"
 
 namespace pairpath::engine {
@@ -100,6 +101,42 @@ TEST(MainThreadQueue, WorldDrainsBeforeUpdatesAndDropsPostsAfterItHasGone) {
   late.join();
   queue->Drain();
   EXPECT_EQ(ran, 0);
+}
+
+// A driver that waits for promised work sees a slow worker's result in the frame after the ask,
+// every time; one that does not wait runs ahead of it. A promise given up without a result
+// releases the wait as well.
+TEST(MainThreadQueue, ADriverThatWaitsSeesPromisedResultsInTheNextFrame) {
+  World world;
+  const auto queue = world.MainThread();
+  Driver driver(world);
+  auto slowWorker = [&](bool& arrived) {
+    return std::thread([promise = queue->Expect(), &arrived, queue]() mutable {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      queue->Post([&] { arrived = true; });
+      promise = {};  // kept once the result is posted
+    });
+  };
+  bool unwaited = false;
+  std::thread first = slowWorker(unwaited);
+  driver.Step(1);
+  EXPECT_FALSE(unwaited) << "without waiting the frame runs before the result is back";
+  first.join();
+
+  driver.backgroundWait = std::chrono::seconds(20);
+  bool waited = false;
+  std::thread second = slowWorker(waited);
+  driver.Step(1);
+  EXPECT_TRUE(waited);
+  second.join();
+
+  std::thread givenUp([promise = queue->Expect()]() mutable {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    promise = {};
+  });
+  EXPECT_FALSE(queue->WaitForPromises(std::chrono::milliseconds(0)));
+  EXPECT_TRUE(queue->WaitForPromises(std::chrono::seconds(20)));
+  givenUp.join();
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST(ParseRestQuery, ADamagedValueStaysOneTextValueOfOneField) {
 TEST(ParseRestQuery, BytesThatAreNotUtf8AreReplacedNotThrown) {
   std::string url = QueryUrl(Loopback(), "StageClear", "UserId", "ab\xff\xfe");
   ASSERT_FALSE(url.empty());
-  DataStoreObject object{"StageClear", "", {{"Stage", "MC0\xc3"}}};
+  DataStoreObject object{"StageClear", "", {{"Stage", "MC0\xc3"}}, ""};
   json body = json::parse(SaveBody(object));
   EXPECT_EQ(body["Stage"], "MC0\xef\xbf\xbd");
 }
@@ -133,7 +133,7 @@ TEST(ParseRestQuery, UnacceptableNamesGiveNoAddress) {
 }
 
 TEST(ParseRestSave, CreatesWithoutIdAndUpdatesOnlyAPlainId) {
-  DataStoreObject object{"StageClear", "", {{"UserId", "1a2b3c4d"}, {"Stage", "SG0"}}};
+  DataStoreObject object{"StageClear", "", {{"UserId", "1a2b3c4d"}, {"Stage", "SG0"}}, ""};
   EXPECT_EQ(SaveUrl(Loopback(), object), "http://127.0.0.1:1337/parse/classes/StageClear");
   EXPECT_EQ(json::parse(SaveBody(object)), json({{"UserId", "1a2b3c4d"}, {"Stage", "SG0"}}));
 
@@ -144,7 +144,7 @@ TEST(ParseRestSave, CreatesWithoutIdAndUpdatesOnlyAPlainId) {
     EXPECT_EQ(SaveUrl(Loopback(), object), "") << bad;
   }
 
-  DataStoreObject ownField{"StageClear", "", {{"ACL", "{}"}}};
+  DataStoreObject ownField{"StageClear", "", {{"ACL", "{}"}}, ""};
   EXPECT_EQ(SaveUrl(Loopback(), ownField), "");
 }
 
@@ -210,6 +210,122 @@ TEST(ParseRestAnswer, RefusalsNameTheStatusAndAShortCleanReason) {
       RefusalText(500, R"({"error":"line\r\nX-Injected: 1)" + std::string(200, 'z') + "\"}");
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_LT(text.size(), 140u);
+}
+
+TEST(ParseRestSession, TheSignInIsTheAnonymousSignUpAndItsAnswerMustCarryIdAndToken) {
+  EXPECT_EQ(SignInUrl(Loopback()), "http://127.0.0.1:1337/parse/users");
+  // An id with quotes stays one text value.
+  EXPECT_EQ(json::parse(SignInBody(R"(a"},"password":"x)")),
+            json({{"authData", {{"anonymous", {{"id", R"(a"},"password":"x)"}}}}}}));
+  struct Case {
+    const char* body;
+    const char* user;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {R"({"objectId":"U1x","sessionToken":"r:0a1b","username":"z"})", "U1x"},
+      {R"({"objectId":"U1x"})", nullptr},
+      {R"({"objectId":"U1x","sessionToken":""})", nullptr},
+      {R"({"objectId":"U1x","sessionToken":"r:a b"})", nullptr},
+      {R"({"objectId":"U1x","sessionToken":"r:a\r\nX-Other: 1"})", nullptr},
+      {R"({"objectId":"../U","sessionToken":"r:ab"})", nullptr},
+      {R"({"objectId":"U1x","sessionToken":7})", nullptr},
+      {"[]", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto answer = ReadSignInAnswer(c.body);
+    if (c.user == nullptr) {
+      EXPECT_TRUE(std::holds_alternative<Failure>(answer));
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<DataStoreSession>(answer));
+    EXPECT_EQ(std::get<DataStoreSession>(answer).userObjectId, c.user);
+    EXPECT_EQ(std::get<DataStoreSession>(answer).token, "r:0a1b");
+  }
+}
+
+TEST(ParseRestSession, TheSessionGoesInAHeaderOnlyWhenThereIsOne) {
+  const auto without = Headers("app", "key", "");
+  const auto with = Headers("app", "key", "r:abc");
+  EXPECT_EQ(with.size(), without.size() + 1);
+  EXPECT_EQ(with.back(), "X-Parse-Session-Token: r:abc");
+  for (const std::string& header : without)
+    EXPECT_EQ(header.find("Session"), std::string::npos) << header;
+}
+
+TEST(ParseRestSession, ANewOwnedObjectIsCreatedReadableAndWritableByItsOwnerAlone) {
+  DataStoreObject object{"StageClear", "", {{"UserId", "1a2b3c4d"}}, "U1x"};
+  EXPECT_EQ(json::parse(SaveBody(object)),
+            json::parse(R"({"UserId":"1a2b3c4d","ACL":{"U1x":{"read":true,"write":true}}})"));
+  object.objectId = "Ab12";
+  EXPECT_EQ(json::parse(SaveBody(object)), json({{"UserId", "1a2b3c4d"}}));
+}
+
+TEST(ParseRestSession, AQueryResultHasAnOwnerOnlyWhenItsAclNamesOneUserForBoth) {
+  struct Case {
+    const char* acl;
+    const char* owner;
+  };
+  const Case cases[] = {
+      {R"({"U1x":{"read":true,"write":true}})", "U1x"},
+      {R"({"*":{"read":true,"write":true}})", ""},
+      {R"({"U1x":{"read":true}})", ""},
+      {R"({"U1x":{"read":true,"write":true},"U2":{"read":true}})", ""},
+      {R"({"role:x":{"read":true,"write":true}})", ""},
+      {R"({})", ""},
+      {R"("U1x")", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.acl);
+    const std::string body =
+        std::string(R"({"results":[{"objectId":"A1","UserId":"u","ACL":)") + c.acl + "}]}";
+    auto answer = ReadQueryAnswer("StageClear", body);
+    ASSERT_TRUE(std::holds_alternative<std::vector<DataStoreObject>>(answer));
+    EXPECT_EQ(std::get<std::vector<DataStoreObject>>(answer).at(0).owner, c.owner);
+  }
+}
+
+TEST(ParseRestSession, OnlyTheInvalidSessionCodeAsksForANewSignIn) {
+  EXPECT_TRUE(Refusal(400, R"({"code":209,"error":"Invalid session token"})").sessionInvalid);
+  EXPECT_FALSE(Refusal(400, R"({"code":142,"error":"Stage is not a list"})").sessionInvalid);
+  EXPECT_FALSE(Refusal(404, R"({"code":101,"error":"Permission denied"})").sessionInvalid);
+  EXPECT_FALSE(Refusal(400, R"({"code":"209"})").sessionInvalid);
+  EXPECT_FALSE(Refusal(502, "<html>").sessionInvalid);
+  EXPECT_NE(Refusal(400, R"({"code":209,"error":"Invalid session token"})").reason.find("HTTP 400"),
+            std::string::npos);
+}
+
+TEST(ParseRestRetry, ARequestIdGoesInAHeaderOnlyWhenThereIsOneAndIsFreshEachTime) {
+  const auto without = Headers("app", "key", "r:abc");
+  const std::string id = NewRequestId();
+  const auto with = Headers("app", "key", "r:abc", id);
+  EXPECT_EQ(with.size(), without.size() + 1);
+  EXPECT_EQ(with.back(), "X-Parse-Request-Id: " + id);
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  EXPECT_NE(NewRequestId(), id);
+}
+
+TEST(ParseRestRetry, OnlyTheDuplicateRequestCodeMeansAnEarlierTryMayHaveLanded) {
+  EXPECT_TRUE(IsDuplicateRequest(R"({"code":159,"error":"Duplicate request"})"));
+  EXPECT_FALSE(IsDuplicateRequest(R"({"code":209,"error":"Invalid session token"})"));
+  EXPECT_FALSE(IsDuplicateRequest(R"({"code":"159"})"));
+  EXPECT_FALSE(IsDuplicateRequest("<html>159</html>"));
+}
+
+TEST(ParseRestRetry, ALookupAsksForTheObjectByEveryOneOfItsFields) {
+  DataStoreObject object{
+      "StageClear", "", {{"UserId", "1a2b3c4d"}, {"Stage", R"(MC0","x":{)"}}, "U1"};
+  const std::string prefix = "http://127.0.0.1:1337/parse/classes/StageClear?where=";
+  const std::string suffix = "&order=createdAt&limit=1";
+  std::string url = LookupUrl(Loopback(), object);
+  ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+  ASSERT_EQ(url.substr(url.size() - suffix.size()), suffix);
+  json where =
+      json::parse(Unescape(url.substr(prefix.size(), url.size() - prefix.size() - suffix.size())));
+  EXPECT_EQ(where, json({{"UserId", "1a2b3c4d"}, {"Stage", R"(MC0","x":{)"}}));
+  object.fields["bad name"] = "x";
+  EXPECT_EQ(LookupUrl(Loopback(), object), "");
 }
 
 }  // namespace

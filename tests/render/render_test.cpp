@@ -1,8 +1,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "demo/demo_scenes.h"
@@ -146,6 +150,48 @@ TEST_F(RenderTest, TheDemoIsDrawnWithItsJapaneseText) {
       if (std::abs(ja.At(x, y)[0] - en.At(x, y)[0]) > 40)
         ++differing;
   EXPECT_GT(differing, 200);
+}
+
+// With a font configuration that holds no font at all, as on a system without fonts, the texts
+// are drawn in the game's own font, in both languages. Fontconfig reads its configuration once per
+// process, so the test runs itself again in a child with the empty one.
+TEST_F(RenderTest, TextIsDrawnWithoutASystemFont) {
+  if (!getenv("PAIRPATH_TEST_NO_FONTS")) {
+    const fs::path config = dir / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+                             "\"fonts.dtd\">\n<fontconfig></fontconfig>\n";
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path log = dir / "child.log";
+    const std::string command =
+        "env FONTCONFIG_FILE=" + config.string() + " PAIRPATH_TEST_NO_FONTS=1 " + self.string() +
+        " --gtest_filter=RenderTest.TextIsDrawnWithoutASystemFont >" + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    return;
+  }
+  FcConfig* fontconfig = FcInitLoadConfigAndFonts();
+  ASSERT_NE(fontconfig, nullptr);
+  const FcFontSet* fonts = FcConfigGetFonts(fontconfig, FcSetSystem);
+  const int systemFonts = fonts ? fonts->nfont : 0;
+  FcConfigDestroy(fontconfig);
+  ASSERT_EQ(systemFonts, 0) << "the empty configuration still finds fonts";
+
+  Box box{};
+  const Frame ja = Render("ja", &box);
+  const Frame en = Render("en", nullptr);
+  ASSERT_EQ(en.rgba.size(), ja.rgba.size());
+  EXPECT_GT(InkPixels(ja, box), 300);
+  EXPECT_GT(InkPixels(en, box), 300);
+  int differing = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x)
+      if (std::abs(ja.At(x, y)[0] - en.At(x, y)[0]) > 40)
+        ++differing;
+  EXPECT_GT(differing, 200) << "the two languages draw alike";
 }
 
 TEST_F(RenderTest, TheDesignAreaIsFittedWithBars) {

@@ -46,6 +46,16 @@ class PlayLogTest : public ::testing::Test {
   void SetUserId(const std::string& id) {
     world->GetSettings().SetString(NCMBManager::prefsKey, id);
   }
+  // An installation that has sent before: its user id, and signed in as its backend user.
+  std::string KnownUser(const std::string& id, const std::string& anonymousId = "anon-1") {
+    SetUserId(id);
+    DataStoreSession session = store->SignIn(anonymousId);
+    world->GetSettings().SetString(NCMBManager::anonymousIdKey, anonymousId);
+    world->GetSettings().SetString(NCMBManager::sessionTokenKey, session.token);
+    world->GetSettings().SetString(NCMBManager::backendUserKey, session.userObjectId);
+    return session.userObjectId;
+  }
+  std::string Stored(std::string_view key) { return world->GetSettings().GetString(key); }
   std::vector<DataStoreObject> Records() { return store->Objects("StageClear"); }
 
   fs::path dir;
@@ -53,18 +63,45 @@ class PlayLogTest : public ::testing::Test {
   std::shared_ptr<InMemoryDataStore> store;
 };
 
-TEST_F(PlayLogTest, FirstRecordPartMakesAndKeepsTheIdAndCreatesTheRecordWithoutAQuery) {
+TEST_F(PlayLogTest, FirstRecordPartSignsInKeepsTheIdentityAndCreatesTheRecordWithoutAQuery) {
   NCMBManager::SendLog("SG0", true, true);
   Settle();
 
   EXPECT_EQ(store->queries, 0);
-  const std::string id = world->GetSettings().GetString("NCMBUserKey");
+  EXPECT_EQ(store->signIns, 1);
+  const std::string id = Stored("NCMBUserKey");
   EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}"))) << id;
-  // Flushed at once: a new run reads it from the file.
-  EXPECT_EQ(engine::Settings(world->GetSettings().File()).GetString("NCMBUserKey"), id);
+  EXPECT_TRUE(std::regex_match(Stored(NCMBManager::anonymousIdKey),
+                               std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
+                                          "[0-9a-f]{12}")))
+      << Stored(NCMBManager::anonymousIdKey);
+  // Flushed at once: a new run reads all of it from the file.
+  engine::Settings reread(world->GetSettings().File());
+  for (std::string_view key : {NCMBManager::prefsKey, NCMBManager::anonymousIdKey,
+                               NCMBManager::sessionTokenKey, NCMBManager::backendUserKey}) {
+    EXPECT_FALSE(Stored(key).empty()) << key;
+    EXPECT_EQ(reread.GetString(key), Stored(key)) << key;
+  }
   ASSERT_EQ(Records().size(), 1u);
   EXPECT_EQ(Records()[0].fields,
             (std::map<std::string, std::string>{{"UserId", id}, {"Stage", "SG0"}, {"Shop", ""}}));
+  EXPECT_EQ(Records()[0].owner, Stored(NCMBManager::backendUserKey));
+
+  // The next part uses the kept session: no second sign-in.
+  NCMBManager::SendLog("MC0", true, true);
+  Settle();
+  EXPECT_EQ(store->signIns, 1);
+  EXPECT_EQ(Records()[0].Get("Stage"), "SG0,MC0");
+}
+
+TEST_F(PlayLogTest, AFirstPartLongerThanTheFieldKeepsItsLastFiveHundredCharacters) {
+  std::string events;
+  for (int i = 0; events.size() <= 600; ++i)
+    events += (i ? ",MC" : "MC") + std::to_string(i);
+  NCMBManager::SendLog(events, true, true);
+  Settle();
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0].Get("Stage"), events.substr(events.size() - 500));
 }
 
 TEST_F(PlayLogTest, FirstShopSnapshotCreatesTheRecordWithAnEmptyStage) {
@@ -99,21 +136,25 @@ TEST_F(PlayLogTest, RecordPartsOfAKnownUser) {
     SCOPED_TRACE(c.name);
     store = std::make_shared<InMemoryDataStore>(world->MainThread());
     NCMBManager::SetClient(store);
-    SetUserId("0a1b2c3d");
+    const std::string me = KnownUser("0a1b2c3d");
+    // Another installation that drew the same user id: its record must never be touched.
+    const std::string other = store->SignIn("anon-other").userObjectId;
+    store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC0"}, {"Shop", ""}}, other);
     if (c.haveRecord)
-      store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", c.stage}, {"Shop", c.shop}});
-    store->Put("StageClear", {{"UserId", "99999999"}, {"Stage", "MC0"}, {"Shop", ""}});
+      store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", c.stage}, {"Shop", c.shop}}, me);
 
     NCMBManager::SendLog(c.log, c.stagePart, c.add);
     Settle();
 
     EXPECT_EQ(store->queries, 1);
+    EXPECT_EQ(store->signIns, 0);
     ASSERT_EQ(Records().size(), 2u);
-    const DataStoreObject mine = Records()[c.haveRecord ? 0 : 1];
+    const DataStoreObject mine = Records()[1];
+    EXPECT_EQ(mine.owner, me);
     EXPECT_EQ(mine.Get("UserId"), "0a1b2c3d");
     EXPECT_EQ(mine.Get("Stage"), c.wantStage);
     EXPECT_EQ(mine.Get("Shop"), c.wantShop);
-    EXPECT_EQ(Records()[c.haveRecord ? 1 : 0].Get("Stage"), "MC0") << "another user's record";
+    EXPECT_EQ(Records()[0].Get("Stage"), "MC0") << "another installation's record";
   }
 }
 
@@ -132,8 +173,8 @@ TEST_F(PlayLogTest, AppendKeepsTheLastFiveHundredCharactersNotBytes) {
 }
 
 TEST_F(PlayLogTest, AFailedQueryDropsThatPartAndTheNextOneStillRuns) {
-  SetUserId("0a1b2c3d");
-  store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC0"}, {"Shop", ""}});
+  const std::string me = KnownUser("0a1b2c3d");
+  store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC0"}, {"Shop", ""}}, me);
   store->queryError = "offline";
   NCMBManager::SendLog("MC1", true, true);
   Settle();
@@ -152,6 +193,68 @@ TEST_F(PlayLogTest, WithNoBackendEveryPartIsDroppedAndNothingIsStored) {
   world->Frame(1.0f / 30, 0);
   EXPECT_EQ(store->queries + store->saves, 0);
   EXPECT_FALSE(world->GetSettings().HasKey("NCMBUserKey"));
+  EXPECT_FALSE(world->GetSettings().HasKey(NCMBManager::anonymousIdKey));
+}
+
+TEST_F(PlayLogTest, AnEndedSessionIsRenewedWithTheStoredAnonymousIdAndThePartStillLands) {
+  const std::string me = KnownUser("0a1b2c3d", "anon-kept");
+  const std::string oldToken = Stored(NCMBManager::sessionTokenKey);
+  store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC0"}, {"Shop", ""}}, me);
+  store->EndSessions();
+  NCMBManager::SendLog("MC1", true, true);
+  Settle();
+  EXPECT_EQ(store->signIns, 1);
+  EXPECT_EQ(Stored(NCMBManager::anonymousIdKey), "anon-kept");
+  EXPECT_NE(Stored(NCMBManager::sessionTokenKey), oldToken);
+  EXPECT_EQ(Stored(NCMBManager::backendUserKey), me) << "the same backend user";
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0].Get("Stage"), "MC0,MC1");
+
+  // A renewal that fails drops that part only.
+  store->EndSessions();
+  store->signInError = "offline";
+  NCMBManager::SendLog("MC2", true, true);
+  Settle();
+  store->signInError.reset();
+  NCMBManager::SendLog("MC3", true, true);
+  Settle();
+  EXPECT_EQ(Records()[0].Get("Stage"), "MC0,MC1,MC3");
+}
+
+TEST_F(PlayLogTest, AnInstallationWithoutAnIdentityStartsANewRecordAndLeavesItsOldOneAlone) {
+  struct Case {
+    const char* name;
+    std::string storedId;
+    bool keepsId;
+  } cases[] = {
+      {"made before records had owners", "0a1b2c3d", true},
+      {"a damaged stored user id", R"(x","UserId":{"$ne":""})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store = std::make_shared<InMemoryDataStore>(world->MainThread());
+    NCMBManager::SetClient(store);
+    world->GetSettings().DeleteKey(NCMBManager::anonymousIdKey);
+    SetUserId(c.storedId);
+    // The old record, which anyone could read and write.
+    store->Put("StageClear", {{"UserId", c.storedId}, {"Stage", "MC0,MC1"}, {"Shop", ""}});
+    NCMBManager::SendLog("MC2", true, true);
+    Settle();
+    EXPECT_EQ(store->queries, 0);
+    EXPECT_EQ(store->signIns, 1);
+    const std::string id = Stored(NCMBManager::prefsKey);
+    EXPECT_TRUE(NCMBManager::IsUserId(id)) << id;
+    EXPECT_EQ(id == c.storedId, c.keepsId);
+    ASSERT_EQ(Records().size(), 2u);
+    EXPECT_EQ(Records()[0].Get("Stage"), "MC0,MC1");
+    EXPECT_EQ(Records()[1].Get("UserId"), id);
+    EXPECT_EQ(Records()[1].Get("Stage"), "MC2");
+    EXPECT_EQ(Records()[1].owner, Stored(NCMBManager::backendUserKey));
+    // Later parts go to the new record.
+    NCMBManager::SendLog("MC3", true, true);
+    Settle();
+    EXPECT_EQ(Records()[1].Get("Stage"), "MC2,MC3");
+  }
 }
 
 // Sends made before the earlier ones have answered: each must see the previous part's save.
@@ -167,9 +270,9 @@ TEST_F(PlayLogTest, OverlappingSendsMakeOneRecordAndKeepEveryAppendInCallOrder) 
 }
 
 TEST_F(PlayLogTest, WhenOneIdHasSeveralRecordsTheOldestOneIsUpdated) {
-  SetUserId("0a1b2c3d");
-  store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC0"}, {"Shop", ""}});
-  store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC5"}, {"Shop", ""}});
+  const std::string me = KnownUser("0a1b2c3d");
+  store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC0"}, {"Shop", ""}}, me);
+  store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC5"}, {"Shop", ""}}, me);
   NCMBManager::SendLog("MC1", true, true);
   Settle();
   EXPECT_EQ(Records()[0].Get("Stage"), "MC0,MC1");
@@ -177,8 +280,8 @@ TEST_F(PlayLogTest, WhenOneIdHasSeveralRecordsTheOldestOneIsUpdated) {
 }
 
 TEST_F(PlayLogTest, CompletionsForAReplacedClientAreIgnored) {
-  SetUserId("0a1b2c3d");
-  store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC0"}, {"Shop", ""}});
+  const std::string me = KnownUser("0a1b2c3d");
+  store->Put("StageClear", {{"UserId", "0a1b2c3d"}, {"Stage", "MC0"}, {"Shop", ""}}, me);
   NCMBManager::SendLog("MC1", true, true);
   auto other = std::make_shared<InMemoryDataStore>(world->MainThread());
   NCMBManager::SetClient(other);

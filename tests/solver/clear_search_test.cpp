@@ -1,7 +1,9 @@
 // Edge cases of the clear search, in both forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -248,6 +250,28 @@ TEST(ClearSearch, BoardsTooLargeForTheMirrorGiveTheSameResults) {
     EXPECT_GT(outcome.clearCount, 0);
     EXPECT_EQ(outcome, RunLiteral(board, form));
   }
+}
+
+// The largest board there is, its play area full (the 37 kinds in turn, a pair at a time,
+// shuffled), on the board's own operations: the node limit ends both forms, each as its form says.
+TEST(ClearSearch, NodeLimitHoldsOnTheLargestBoard) {
+  constexpr int32_t kSide = GameUtil::MaxSide;
+  std::vector<int32_t> tiles;
+  for (int32_t i = 0; i < (kSide - 2) * (kSide - 2); ++i)
+    tiles.push_back(i / 2 % GameUtil::TypeLength + 1);
+  std::shuffle(tiles.begin(), tiles.end(), std::mt19937(29));
+  std::vector<std::vector<int32_t>> rows(kSide, std::vector<int32_t>(kSide, 0));
+  for (size_t i = 0; i < tiles.size(); ++i)
+    rows[1 + i / (kSide - 2)][1 + i % (kSide - 2)] = tiles[i];
+  const GameUtil start = BoardFromRows(rows);
+  Search single(start);
+  single.Run(Form::kSingle);
+  EXPECT_EQ(single.result.counter, ClearSearchResultRoot::kCounterLimit);
+  EXPECT_FALSE(single.result.IsActive());
+  Search recursive(start);
+  recursive.Run(Form::kRecursive);
+  EXPECT_FALSE(recursive.result.IsActive());
+  EXPECT_EQ(recursive.board.ToString(), start.ToString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, BothForms, ::testing::Values(Form::kSingle, Form::kRecursive),

@@ -1,5 +1,6 @@
 // send-log: one play-log record part through the game's own play log and backend client, for
 // checking a backend by hand.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -74,29 +75,46 @@ void SendLog(const SendLogArgs& args) {
   if (!DrainUntil(queue, deadline, [] { return services::NCMBManager::Pending() == 0; }))
     throw std::runtime_error("the backend did not finish the record part in time");
 
-  // The play log drops a failed part silently; reading the record back tells whether it landed.
-  const std::string userId = world.GetSettings().GetString(services::NCMBManager::prefsKey);
+  // The play log drops a failed part silently; the tool says why, and then reads the record back
+  // with the installation's own session to tell whether the part is really there.
+  const auto& outcome = services::NCMBManager::LastOutcome();
+  if (!outcome)
+    throw std::runtime_error("the record part did not run");
+  if (outcome->dropped)
+    throw std::runtime_error("the record part did not land: " + *outcome->dropped);
+  const services::DataStoreObject& saved = outcome->saved;
+  const engine::Settings& settings = world.GetSettings();
+  const std::string userId = settings.GetString(services::NCMBManager::prefsKey);
+  const std::string owner = settings.GetString(services::NCMBManager::backendUserKey);
   bool answered = false;
-  std::optional<std::string> error;
+  std::optional<services::DataStoreError> error;
   std::vector<services::DataStoreObject> found;
-  client->FindEqualInBackground(
-      services::NCMBManager::GetObjeName(), "UserId", userId,
-      [&](std::optional<std::string> e, std::vector<services::DataStoreObject> objects) {
-        error = std::move(e);
-        found = std::move(objects);
-        answered = true;
-      });
+  client->FindEqualInBackground(services::NCMBManager::GetObjeName(), "UserId", userId,
+                                settings.GetString(services::NCMBManager::sessionTokenKey),
+                                [&](std::optional<services::DataStoreError> e,
+                                    std::vector<services::DataStoreObject> objects) {
+                                  error = std::move(e);
+                                  found = std::move(objects);
+                                  answered = true;
+                                });
   if (!DrainUntil(queue, deadline, [&] { return answered; }))
-    throw std::runtime_error("the backend did not answer in time");
+    throw std::runtime_error("the record part was saved, but reading it back timed out");
   if (error)
-    throw std::runtime_error(*error);
-  if (found.empty())
-    throw std::runtime_error("the backend holds no record for this installation");
+    throw std::runtime_error("the record part was saved, but reading it back failed: " +
+                             error->reason);
+  auto record = std::find_if(found.begin(), found.end(), [&](const services::DataStoreObject& o) {
+    return o.objectId == saved.objectId;
+  });
+  if (record == found.end())
+    throw std::runtime_error("the backend holds no record of this installation");
+  const char* field = args.shop ? "Shop" : "Stage";
+  if (record->owner != owner || record->Get(field) != saved.Get(field))
+    throw std::runtime_error(std::string("the record read back does not hold the part in ") +
+                             field);
 
-  const services::DataStoreObject& record = found.front();
   nlohmann::ordered_json line;
-  for (const char* field : {"UserId", "Stage", "Shop"})
-    line[field] = record.Get(field);
+  for (const char* name : {"UserId", "Stage", "Shop"})
+    line[name] = record->Get(name);
   std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
@@ -107,12 +125,15 @@ void RegisterBackendCommands(CLI::App& app) {
   CLI::App* sendLog = app.add_subcommand(
       "send-log",
       "send one play-log record part to the configured backend (PAIRPATH_BACKEND_ENDPOINT, "
-      "_APP_ID, _CLIENT_KEY) and print the record's UserId, Stage and Shop as one JSON line");
+      "_APP_ID, _CLIENT_KEY) and print the record's UserId, Stage and Shop as one JSON line; "
+      "exits 0 only when the record, read back with the installation's own session, holds the "
+      "part");
   sendLog->add_option("TEXT", args->text, "the record part, e.g. MC0 or T30S2H0,2,")->required();
   sendLog->add_flag("--shop", args->shop, "write the Shop field instead of Stage");
   sendLog->add_flag("--replace", args->replace, "replace the field instead of appending");
   sendLog->add_option("--data-dir", args->dataDir,
-                      "data folder whose stored settings hold the installation's user id");
+                      "data folder whose stored settings hold the installation's user id and "
+                      "backend identity");
   sendLog->callback([args] { SendLog(*args); });
 }
 

@@ -69,14 +69,6 @@ void LogToStdout() {
   SetDebugLogSink([](std::string_view line) { std::cout << line << '\n'; });
 }
 
-std::string ReadFile(const std::string& path) {
-  std::string error;
-  auto text = ReadWholeFile(path, &error);
-  if (!text)
-    throw InputError(error);
-  return std::move(*text);
-}
-
 // A score as the generator writes it: a finite decimal number and nothing else.
 std::optional<float> ParseScore(std::string_view text) {
   float value = 0;
@@ -162,7 +154,7 @@ void RunCreateAnswer(GameMode mode, const AnswerArgs& args) {
   UseDataDir(args.dataDir);
   std::optional<std::vector<std::string>> table;
   if (!args.table.empty())
-    table = ParseStageTable(ReadFile(args.table));
+    table = ParseStageTable(ReadInputFile(args.table));
   GeneratorSettings s = GeneratorSettings::ForMode(mode);
   s.jobs = std::max(1, args.jobs);
   CreateStageManager manager(s);
@@ -189,7 +181,7 @@ struct TableArgs {
 std::vector<std::pair<float, std::string>> ReadGenerated(const std::vector<std::string>& inputs) {
   std::vector<std::pair<float, std::string>> boards;
   for (const auto& input : inputs) {
-    std::istringstream lines(ReadFile(input));
+    std::istringstream lines(ReadInputFile(input));
     std::string score, stage;
     int lineNumber = 0;
     while (std::getline(lines, score)) {
@@ -279,8 +271,8 @@ std::pair<std::string, std::string> ContentTexts(GameMode mode, const std::strin
   if (dir.empty()) {
     return {std::string(EmbeddedStageTable(mode)), std::string(EmbeddedAnswerText(mode))};
   }
-  return {ReadFile(dir + "/" + ModeName(mode) + ".txt"),
-          ReadFile(dir + "/AnswerData" + GetTypeTag(mode) + ".txt")};
+  return {ReadInputFile(dir + "/" + ModeName(mode) + ".txt"),
+          ReadInputFile(dir + "/AnswerData" + GetTypeTag(mode) + ".txt")};
 }
 
 int CheckMode(GameMode mode, int32_t jobs, const std::string& dir) {

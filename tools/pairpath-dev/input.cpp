@@ -1,10 +1,14 @@
 #include "input.h"
 
+#include <unistd.h>
+
 #include <fmt/format.h>
+#include <cerrno>
 #include <charconv>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 #include <string_view>
+
+#include "base/data_folder.h"
 
 namespace pairpath::dev {
 
@@ -23,13 +27,36 @@ bool ParseInt(std::string_view text, int32_t& value) {
   return !text.empty() && ec == std::errc() && ptr == last;
 }
 
+// A stream reader would take a failed read (stdin a folder) for the end of the input.
+std::string ReadStdin() {
+  std::string text;
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      throw IoError(fmt::format("cannot read stdin: {}", std::strerror(errno)));
+    if (n == 0)
+      return text;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 }  // namespace
+
+std::string ReadInputFile(const std::string& path) {
+  std::string error;
+  auto text = ReadWholeFile(path, &error);
+  if (!text)
+    throw IoError(error);
+  return std::move(*text);
+}
 
 std::string ReadStageText(const std::string& argument) {
   if (argument != "-")
     return TrimEnd(argument);
-  std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  return TrimEnd(std::move(text));
+  return TrimEnd(ReadStdin());
 }
 
 GameUtil ReadStage(const std::string& argument) {

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
   } catch (const pairpath::dev::InputError& e) {
     std::cerr << "pairpath-dev: " << e.what() << '\n';
     return pairpath::dev::kInputErrorStatus;
+  } catch (const pairpath::dev::IoError& e) {
+    std::cerr << "pairpath-dev: " << e.what() << '\n';
+    return pairpath::dev::kIoErrorStatus;
   } catch (const std::exception& e) {
     std::cerr << "pairpath-dev: " << e.what() << '\n';
     return 1;

@@ -3,7 +3,15 @@
 #ifdef __EMSCRIPTEN__
 #include <sys/stat.h>
 #else
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
 #include <fontconfig/fontconfig.h>
+#include <cerrno>
+
+#include "embedded/pp_own_font.h"
+#include "engine/log.h"
 #endif
 
 namespace pairpath::platform {
@@ -44,9 +52,32 @@ std::string Match(const char* pattern) {
   FcPatternDestroy(pat);
   return file;
 }
-}  // namespace
 
-std::string FindCjkFont() {
+// SDL_ttf opens a font by file name: the built-in subset goes to it as a file in memory, open for
+// the rest of the run.
+std::string OwnFontFile() {
+  static const std::string file = [] {
+    const std::string_view bytes = pp_own_font();
+    const int fd = memfd_create("pairpath-font", MFD_CLOEXEC);
+    if (fd < 0)
+      return std::string();
+    size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0) {
+        ::close(fd);
+        return std::string();
+      }
+      written += static_cast<size_t>(n);
+    }
+    return fmt::format("/proc/self/fd/{}", fd);
+  }();
+  return file;
+}
+
+std::string SystemFont() {
   if (!FcInit())
     return {};
   for (const char* p : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "sans-serif:lang=ja"}) {
@@ -55,6 +86,16 @@ std::string FindCjkFont() {
       return f;
   }
   return {};
+}
+}  // namespace
+
+std::string FindCjkFont() {
+  std::string font = SystemFont();
+  if (font.empty()) {
+    font = OwnFontFile();
+    engine::Log::Debugf("no Japanese font on the system; the game's own is used ({})", font);
+  }
+  return font;
 }
 
 #endif

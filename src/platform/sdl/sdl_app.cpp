@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,44 @@ double Ms(Clock::duration d) {
 
 // Taken when the program is loaded, so the first frame's line tells the whole start-up.
 const Clock::time_point kLoaded = Clock::now();
+
+// The keys of keyboard play. Held arrows repeat, so the cursor runs along a row; the other keys
+// act once per press.
+std::optional<engine::Key> PlayKey(SDL_Keycode sym, bool repeat) {
+  switch (sym) {
+    case SDLK_UP:
+      return engine::Key::Up;
+    case SDLK_DOWN:
+      return engine::Key::Down;
+    case SDLK_LEFT:
+      return engine::Key::Left;
+    case SDLK_RIGHT:
+      return engine::Key::Right;
+    default:
+      break;
+  }
+  if (repeat)
+    return std::nullopt;
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return engine::Key::Enter;
+    case SDLK_SPACE:
+      return engine::Key::Space;
+    case SDLK_TAB:
+      return engine::Key::Tab;
+    case SDLK_BACKSPACE:
+      return engine::Key::Backspace;
+    case SDLK_z:
+      return engine::Key::Z;
+    case SDLK_h:
+      return engine::Key::H;
+    case SDLK_r:
+      return engine::Key::R;
+    default:
+      return std::nullopt;
+  }
+}
 
 #ifndef __EMSCRIPTEN__
 bool EnvSet(const char* name) {
@@ -169,6 +208,8 @@ struct SdlApp::Impl {
           if (!e.key.repeat &&
               (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
             input.PushBack();
+          else if (auto key = PlayKey(e.key.keysym.sym, e.key.repeat != 0))
+            input.PushKey(*key);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -284,8 +325,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
   m.draw = std::make_unique<SdlRenderer>(m.renderer, [findFont] {
     std::string font = findFont();
     if (font.empty())
-      engine::Log::Warn(
-          "no Japanese font was found (install fonts-ipafont-gothic); texts are not drawn");
+      engine::Log::Warn("no font could be had, not even the game's own; texts are not drawn");
     return font;
   });
 

@@ -49,6 +49,9 @@ class GameUtil {
   static constexpr int32_t Empty = 0;
   static constexpr int32_t Block = -1;
   static constexpr int32_t TypeLength = 37;
+  // The most rows and the most columns of a board, frame included. A phone shows far fewer; the
+  // bound keeps every search's work per position, and so the whole search, within reach.
+  static constexpr int32_t MaxSide = 32;
 
   static constexpr std::array<Posi, 4> Direction{Posi(1, 0), Posi(0, 1), Posi(-1, 0), Posi(0, -1)};
   static constexpr std::array<int, 2> Horizontal{1, 3};

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/input.h"
 #include "engine/math.h"
 
 namespace pairpath::engine {
@@ -36,6 +38,8 @@ class Driver {
   bool ReleaseAt(Vec2 design);
   // The Esc or system back key, and runs that frame.
   void PressBack();
+  // One key press, and runs that frame.
+  void PressKey(Key key);
   const std::string& LastError() const { return error_; }
 
   // Readers; a missing node gives an empty or default value and sets LastError.
@@ -47,6 +51,10 @@ class Driver {
 
   // Called after each frame (the tour draws there).
   std::function<void()> afterFrame;
+  // Before each frame, wait up to this long for the background work promised to the world's
+  // main-thread queue (MainThreadQueue::Expect), so its results land in the same frame in every
+  // run however long the work takes; zero (the default) waits for nothing, as a player's game.
+  std::chrono::milliseconds backgroundWait{0};
 
  private:
   World& world_;

@@ -81,6 +81,7 @@ class OwnAdClient : public AdNetworkClient, public std::enable_shared_from_this<
     OwnAdvert advert;
     bool card;
     Painted done;
+    engine::MainThreadQueue::Promise promise;  // kept once the picture is posted
   };
   std::mutex mutex_;
   std::condition_variable wake_;

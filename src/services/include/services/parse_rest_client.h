@@ -10,6 +10,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <variant>
 
 #include "services/data_store_client.h"
 #include "services/http_exchange.h"
@@ -45,15 +46,28 @@ class ParseRestClient final : public DataStoreClient {
   // Why the configuration cannot be used (every request then fails at once with it), or nothing.
   const std::optional<std::string>& ConfigError() const { return configError_; }
 
-  void SaveInBackground(DataStoreObject object, SaveDone done) override;
+  void SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) override;
+  void SaveInBackground(DataStoreObject object, std::string session, SaveDone done) override;
   void FindEqualInBackground(std::string className, std::string field, std::string value,
-                             QueryDone done) override;
+                             std::string session, QueryDone done) override;
 
  private:
   using Job = std::function<void(HttpExchange&, std::stop_token)>;
   void Enqueue(Job job);
   void Run(std::stop_token stop);
-  HttpRequest MakeRequest(std::string method, std::string url, std::string body) const;
+  // Sends one request; the answer's body when it came with a 2xx status, else the error.
+  // `duplicate`, when given, tells whether the refusal was the server's "duplicate request".
+  std::variant<std::string, DataStoreError> Exchange(HttpExchange& exchange, std::stop_token stop,
+                                                     std::string method, std::string url,
+                                                     std::string body, const std::string& session,
+                                                     const std::string& requestId = {},
+                                                     bool* duplicate = nullptr) const;
+  // A create answered "duplicate request" may have landed on an instance that died before it
+  // answered: the object is looked up by its fields, and its id is the found one's (empty: none).
+  std::variant<std::string, DataStoreError> LookUpCreated(HttpExchange& exchange,
+                                                          std::stop_token stop,
+                                                          const DataStoreObject& object,
+                                                          const std::string& session) const;
 
   Config config_;
   parse_rest::Endpoint endpoint_;
