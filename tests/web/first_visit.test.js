@@ -286,3 +286,57 @@ test("each mode's answers come when the mode is first used; without a line the g
     await context.close();
   }
 });
+
+// Lighthouse's audit of the served page as a phone on its default mobile line and CPU (simulated
+// 4x slower CPU, 150 ms / 1.6 Mbps), one run; the browser's own installability check beside it.
+test('a Lighthouse audit on mobile emulation: the performance score, and whether it installs', { timeout: LIMIT }, async () => {
+  const { default: lighthouse } = await import('lighthouse');
+  const { launch } = await import('chrome-launcher');
+  const flags = CHROMIUM_ARGS.concat(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []);
+  const chrome = await launch({
+    chromePath: CHROMIUM,
+    chromeFlags: flags,
+    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'pairpath-lighthouse-')),
+  });
+  let result;
+  try {
+    result = await lighthouse(address, {
+      port: chrome.port,
+      output: 'json',
+      logLevel: 'error',
+      onlyCategories: ['performance'],
+    });
+  } finally {
+    await chrome.kill();
+  }
+  const { lhr } = result;
+  assert.equal(lhr.runtimeError, undefined, JSON.stringify(lhr.runtimeError));
+  const audits = lhr.audits;
+  const metric = (id) => (audits[id] && audits[id].displayValue) || '-';
+  const score = Math.round(lhr.categories.performance.score * 100);
+  console.log(
+    `measure: Lighthouse ${lhr.lighthouseVersion} mobile performance ${score} ` +
+      `(first contentful paint ${metric('first-contentful-paint')}, largest ${metric('largest-contentful-paint')}, ` +
+      `total blocking ${metric('total-blocking-time')}, speed index ${metric('speed-index')}, ` +
+      `layout shift ${metric('cumulative-layout-shift')})`,
+  );
+  const longest = ((audits['long-tasks'] && audits['long-tasks'].details.items) || [])
+    .slice(0, 6)
+    .map((t) => `${Math.round(t.duration)} ms at ${Math.round(t.startTime)} ms`);
+  console.log(`measure: Lighthouse's longest main-thread tasks (simulated): ${longest.join('; ')}`);
+  assert.ok(score >= 0 && score <= 100);
+
+  // Lighthouse 12 has no installability audit; the browser tells it through CDP.
+  const context = await browser.newContext({ ...PHONE, locale: 'en-US' });
+  try {
+    const page = await context.newPage();
+    await page.goto(address);
+    await game.waitForTitle(page);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const errors = installabilityErrors.map((e) => e.errorId);
+    console.log(`measure: installability: ${errors.length ? errors.join(', ') : 'installable'}`);
+  } finally {
+    await context.close();
+  }
+});
