@@ -26,6 +26,8 @@ void SoundManager::Awake() {
     audioSource = Get<engine::AudioSource>();
   if (!bgmState && audioSource)
     audioSource->Stop();
+  musicInParts_ = std::move(makeMusicInParts);
+  makeMusicInParts = nullptr;
   if (makeMusic) {
     musicMaker_ = std::move(makeMusic);
     makeMusic = nullptr;
@@ -51,15 +53,26 @@ void SoundManager::MakeMusic() {
 }
 
 engine::Sequence SoundManager::MakeMusicAfterFirstScreen() {
-  // Without threads (the browser build) the music is made on the main thread, which it holds
-  // for a fifth of a second, more on a phone: not before the first screen is drawn, and not in
-  // the frames that draw it.
+  // Without threads (the browser build) the music is made on the main thread: not before the
+  // first screen is drawn, and not in the frames that draw it.
   co_await engine::WaitWhile([this] { return world().Scenes().Active().buildIndex <= 0; });
   co_await engine::Wait(1.0f);
-  if (musicMaker_)
-    MusicMade(musicMaker_());
-  else
-    musicUnderWay_ = false;
+  if (!musicInParts_) {
+    if (musicMaker_)
+      MusicMade(musicMaker_());
+    else
+      musicUnderWay_ = false;
+    co_return;
+  }
+  // A part per frame: the whole at once held the page for a fifth of a second.
+  const auto next = musicInParts_();
+  for (;;) {
+    if (std::optional<engine::AudioClipRef> clip = next()) {
+      MusicMade(*clip);
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
 }
 
 bool SoundManager::MusicLetGo() const {

@@ -52,6 +52,9 @@ void BuildAppBoot(Node* root) {
   auto* soundManager = sound->Add<SoundManager>();
   soundManager->audioSource = source;
   soundManager->makeMusic = [] { return art::MusicLoopKept(); };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  soundManager->makeMusicInParts = [] { return art::MusicLoopKeptInParts(); };
+#endif
   soundManager->seClip = effects.get();
 
   // The cover is a child of the manager, so both survive loads together and draw above all.
