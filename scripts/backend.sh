@@ -197,12 +197,13 @@ parse_url() {
 instance_dir() { echo "$dir/instances/$1"; }
 
 # Instance K's configuration: the shared one with the play log's rules (server_config.mjs,
-# cloud.js, taken afresh at every start) on its own port, with its share of the connections.
+# cloud.js, taken afresh at every start) on its own port, with its share of the connections. A
+# whole start picks the instances' ports anew (a port left free since the last run may have been
+# taken meanwhile); an instance started again under a running balancer keeps the port it has there.
 write_instance_config() {
   local k="$1" idir port pool
   idir="$(instance_dir "$k")"
   mkdir -p "$idir/logs"
-  [ -f "$idir/port" ] || free_port >"$idir/port"
   port="$(cat "$idir/port")"
   pool=$(((max_connections - reserved_connections) / instances))
   if ((pool > 20)); then pool=20; fi
@@ -247,7 +248,7 @@ wait_healthy() {
   die "a server did not answer within 30 s: see $log"
 }
 
-# Starts instance K and returns once it answers its health check.
+# Starts instance K on the port in its folder and returns once it answers its health check.
 start_instance() {
   local k="$1" idir
   idir="$(instance_dir "$k")"
@@ -366,19 +367,16 @@ start_balancer() {
 }
 
 start_all() {
-  local k failed=0
+  local k
   mkdir -p "$dir/instances"
   if [ "$(id -u)" -eq 0 ]; then chown nobody: "$dir/instances"; fi
-  # The first instance makes the server's own tables in a new database; the others, which would
-  # race it there, then start side by side.
-  start_instance 1
-  for k in $(seq 2 "$instances"); do
-    start_instance "$k" &
+  # One after another: each instance brings the server's own tables and functions up to date as
+  # it starts, and two doing that at once make one of them fail.
+  for k in $(seq 1 "$instances"); do
+    mkdir -p "$(instance_dir "$k")"
+    free_port >"$(instance_dir "$k")/port"
+    start_instance "$k"
   done
-  for k in $(seq 2 "$instances"); do
-    wait -n || failed=1
-  done
-  [ "$failed" -eq 0 ] || die "not every instance started"
   start_balancer
   node "$server_dir/create_schema.mjs" "$dir/parse-config.json" ||
     die "could not create the StageClear class"

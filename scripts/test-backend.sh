@@ -110,6 +110,7 @@ node tests/backend/attack_suite.mjs "$work/backend/parse-config.json" "$user_id"
 }
 tail -n 1 "$work/attacks.out"
 check_line "{\"UserId\":\"$user_id\",\"Stage\":\"SG0,MC1,MC2\",\"Shop\":\"T30S2H0,2,\"}" MC2
+bash tests/backend/log_report_test.sh "$dev" "$work" || status=1
 
 # Three instances behind the balancer: one killed a third of the way through 1,000 installations
 # and started again, with every send landing and the instance back in service; then the shipped

@@ -117,4 +117,13 @@ bool Device::Fetch(std::string_view name, FetchDone done) {
   return services_ && services_->Fetch(name, std::move(done));
 }
 
+bool Device::CanQuit() const {
+  return services_ && services_->CanQuit();
+}
+
+void Device::RequestQuit() {
+  if (CanQuit())
+    quitRequested_ = true;
+}
+
 }  // namespace pairpath::engine

@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
                                pairpath::scenes::RegisterScenes, nullptr};
 #else
   const pairpath::Program game{"pairpath", "pairpath: a tile-pair connection puzzle",
-                               pairpath::scenes::RegisterScenes, pairpath::scenes::TourSteps};
+                               pairpath::scenes::RegisterScenes, pairpath::scenes::TourSteps,
+                               /*onePerDataFolder=*/true};
 #endif
   return pairpath::RunProgram(game, argc, argv);
 }

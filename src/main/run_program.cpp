@@ -12,8 +12,10 @@
 #include <fmt/format.h>
 
 #include "art_sheet.h"
+#include "engine/files.h"
 #include "engine/world.h"
 #include "memory_tuning.h"
+#include "platform/data_folder_lock.h"
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
 #include "tour_runner.h"
@@ -86,6 +88,18 @@ int RunProgram(const Program& program, int argc, char** argv) {
   }
   if (!tour.empty())
     return RunTour(program, tour, lang, width, height);
+
+  // Two copies on one folder would each pay themselves for the same stages.
+  if (const auto folder = program.onePerDataFolder ? engine::Files::DataDir() : std::nullopt) {
+    std::string holder;
+    if (platform::DataFolderLock::Take(*folder, &holder) ==
+        platform::DataFolderLock::Outcome::HeldElsewhere) {
+      std::cerr << program.name << ": another copy is already running on the data folder "
+                << folder->string() << (holder.empty() ? "" : " (process " + holder + ")")
+                << "; only one may use a data folder at a time\n";
+      return 1;
+    }
+  }
 
   std::string error;
   // Pictures and measurements run in simulated time, where no one listens.

@@ -13,6 +13,7 @@
 #include "scenes/advert_views.h"
 #include "scenes/app_scenes.h"
 #include "scenes/menu_style.h"
+#include "scenes/save_notice_view.h"
 #include "scenes/ui.h"
 #include "stages/embedded_content.h"
 
@@ -76,6 +77,7 @@ void BuildAppBoot(Node* root) {
 #endif
   // After the fade, so the banner stays up through scene changes, as a network's banner does.
   mainManager->addMobBanner = AddAdverts(manager);
+  AddSaveNotice(manager);
 
   root->AddChild("AwakeManager")->Add<AwakeManager>();
 }

@@ -25,6 +25,12 @@ std::function<bool(engine::Driver&, std::string&)> LoadStep(std::string scene) {
 namespace {
 using Action = std::function<bool(engine::Driver&, std::string&)>;
 
+// Esc or the system back key.
+bool PressTheBackKey(engine::Driver& d, std::string&) {
+  d.PressBack();
+  return true;
+}
+
 // --- the game screen ---
 
 MyGameManager* Game(engine::Driver& d, std::string& error) {
@@ -356,6 +362,11 @@ void AppSteps(std::vector<TourStep>& steps) {
   // A scene change takes two fades of 0.7 s; a page of buttons about 1.4 s more.
   steps.push_back({"boot", "start", nullptr, 0.0f, "Boot", ""});
   steps.push_back({"title", "start", SeedProgress, 0.5f, "Title", "Canvas/Start"});
+  // Esc on the title asks before the desktop program ends.
+  steps.push_back(
+      {"title", "quit-question", PressTheBackKey, 0.3f, "Title", "Canvas/QuitDialog/Box"});
+  steps.push_back(
+      {"title", "quit-kept", TapStep("Canvas/QuitDialog/Box/Stay"), 0.3f, "Title", "Canvas/Start"});
   steps.push_back(
       {"modes", "start", TapStep("Canvas/Start"), 1.6f, "StageTypeSelect", "Canvas/Modes/Mode0"});
   steps.push_back({"stages", "opening-page", TapStep("Canvas/Modes/Mode0"), 3.0f, "StageSelect",

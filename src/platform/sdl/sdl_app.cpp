@@ -117,8 +117,7 @@ struct SdlApp::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderer> draw;
   engine::DeferredAudio* audio = nullptr;  // owned by the world
-  // A device that did not open still holds SDL's audio start, which is closed with the program:
-  // closing it waits up to a tenth of a second for SDL's device watcher.
+  // A device that did not open; kept with the program, as the one that did.
   std::unique_ptr<SdlAudio> unopened;
   std::future<const MixerLibrary*> mixer;  // loading once the first frame is shown
   bool soundWanted = true;
@@ -171,7 +170,14 @@ struct SdlApp::Impl {
       IMG_Quit();
     if (ttf)
       TTF_Quit();
-    SDL_Quit();
+    // Everything but the audio start, when the sound device was looked for: ending that waits
+    // for SDL's device watcher (a tenth of a second asleep, then one more look for devices,
+    // longer on a desktop with many), while the process's end lets it go at no cost. Nothing of
+    // the player's is lost by it: every stored value was written when it changed.
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0)
+      SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+    else
+      SDL_Quit();
   }
 
   void UpdateScreenSize() {
@@ -335,6 +341,8 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
   if (!options.sound)
     audio->Open(nullptr);
   m.world = std::make_unique<engine::World>(std::move(audio));
+  // Texts are measured with the font they are drawn with.
+  m.world->SetFonts(std::make_unique<SdlFontMetrics>(m.draw->Texts()));
 #ifdef __EMSCRIPTEN__
   m.world->GetDevice().SetServices(MakeBrowserServices());
 #else
@@ -424,7 +432,7 @@ void SdlApp::Run() {
 
 bool SdlApp::Frame() {
   Impl& m = *impl_;
-  if (!m.Poll())
+  if (!m.Poll() || m.world->GetDevice().QuitRequested())
     return false;
   const auto now = Clock::now();
   const float dt = std::chrono::duration<float>(now - m.last).count();

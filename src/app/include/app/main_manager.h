@@ -49,6 +49,10 @@ class MainManager : public engine::Component {
   static std::string GetTypeTag();
   static std::string GetTypeTag(GameMode mode);
 
+  // false while the player's stored progress cannot be read yet (its store is locked by another
+  // program); screens that show or change progress wait for it.
+  static bool ProgressReady();
+
   void GameStart(int32_t stageNum, bool answer);
 
   enum class AnswersState { Ready, NotAsked, Loading, Failed };
@@ -63,9 +67,11 @@ class MainManager : public engine::Component {
 
  protected:
   void Awake() override;
+  void Update(float deltaTime) override;
   void OnDestroy() override;
 
  private:
+  void OpenFirstStages();
   void SetDebugData();
   void OnSceneLoaded(const engine::SceneInfo& scene);
   void LoadAnswers();
@@ -80,6 +86,7 @@ class MainManager : public engine::Component {
     std::string error;
   };
   std::array<AnswersFetch, kGameModeCount> answersFetch_;
+  bool firstStagesOpened_ = false;
 };
 
 }  // namespace pairpath

@@ -57,6 +57,7 @@ class SoundManager : public engine::Component {
   void MusicMade(engine::AudioClipRef clip);
   bool MusicLetGo() const;
   void JoinWorker();
+  void LetWorkerGo();
   std::function<engine::AudioClipRef()> musicMaker_;
   std::function<std::function<std::optional<engine::AudioClipRef>()>()> musicInParts_;
   bool musicUnderWay_ = false;

@@ -25,8 +25,9 @@ struct FetchedFile {
 };
 using FetchDone = std::function<void(FetchedFile)>;
 
-// What only the platform layer knows how to do for the device: read the network state and hand
-// an address to the system's browser.
+// What only the platform layer knows how to do for the device: read the network state, hand an
+// address to the system's browser, say whether the program may end itself, and read files served
+// beside it.
 class DeviceServices {
  public:
   virtual ~DeviceServices() = default;
@@ -43,6 +44,8 @@ class DeviceServices {
     (void)done;
     return false;
   }
+  // Whether the program may end itself: a desktop window may, a page in a browser may not.
+  virtual bool CanQuit() const { return false; }
 };
 
 class Device {
@@ -70,11 +73,18 @@ class Device {
   // a plain file name or where the program was not served.
   bool Fetch(std::string_view name, FetchDone done);
 
+  // Whether the platform lets the program end itself (false without services).
+  bool CanQuit() const;
+  // Asks the platform to end the program after this frame; ignored where it cannot quit.
+  void RequestQuit();
+  bool QuitRequested() const { return quitRequested_; }
+
  private:
   int width_ = 1080;
   int height_ = 1920;
   std::string languageOverride_;
   std::unique_ptr<DeviceServices> services_;
+  bool quitRequested_ = false;
 };
 
 }  // namespace pairpath::engine
