@@ -69,7 +69,7 @@ void MyGameManager::StartUp() {
   }
 
   if (AnswerMode()) {
-    SetAnswer();
+    StartSequence(SetAnswerWhenLoaded());
     AnswerBottonUpdate();
     if (searchButton)
       searchButton->SetActive(true);
