@@ -8,7 +8,8 @@
 # Fresh keys are made at the first start and kept in DIR (mode 600); the master key never leaves
 # DIR and this script. PostgreSQL will not run as root, so under root both servers run as
 # `nobody`. PAIRPATH_BACKEND_RATE_LIMIT sets the writes and sign-ups allowed per address and
-# minute (60 unless set; see tests/backend/server_config.mjs).
+# minute (60 unless set; see tests/backend/server_config.mjs); PAIRPATH_BACKEND_ALLOW_ORIGIN the
+# page origins allowed to call it from a browser (the local page on port 8080 unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"

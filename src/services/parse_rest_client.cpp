@@ -6,27 +6,10 @@
 
 namespace pairpath::services {
 
-namespace {
-
-std::optional<std::string> CheckKeys(const ParseRestClient::Config& config) {
-  if (config.appId.empty())
-    return "no backend application id is set";
-  if (!parse_rest::IsHeaderValue(config.appId) || !parse_rest::IsHeaderValue(config.clientKey))
-    return "the backend application id or client key holds characters a header cannot carry";
-  return std::nullopt;
-}
-
-}  // namespace
-
 ParseRestClient::ParseRestClient(Config config, std::shared_ptr<engine::MainThreadQueue> mainThread)
-    : config_(std::move(config)), mainThread_(std::move(mainThread)) {
-  auto endpoint = parse_rest::CheckEndpoint(config_.endpoint);
-  if (auto* failure = std::get_if<parse_rest::Failure>(&endpoint))
-    configError_ = failure->reason;
-  else
-    endpoint_ = std::get<parse_rest::Endpoint>(endpoint);
-  if (!configError_)
-    configError_ = CheckKeys(config_);
+    : config_(std::move(config)),
+      calls_(parse_rest::CheckEndpoint(config_.endpoint), config_.appId, config_.clientKey),
+      mainThread_(std::move(mainThread)) {
   HttpExchange::InitLibrary();
   worker_ = std::jthread([this](std::stop_token stop) { Run(stop); });
 }
@@ -63,106 +46,51 @@ void ParseRestClient::Run(std::stop_token stop) {
   }
 }
 
-std::variant<std::string, DataStoreError> ParseRestClient::Exchange(
-    HttpExchange& exchange, std::stop_token stop, std::string method, std::string url,
-    std::string body, const std::string& session) const {
-  if (configError_)
-    return DataStoreError{*configError_};
-  if (url.empty())
-    return DataStoreError{"the request's class, field names or object id are not acceptable"};
-  if (!session.empty() && !parse_rest::IsSessionToken(session))
-    return DataStoreError{"the stored session token is damaged", true};
-  HttpRequest request;
-  request.method = std::move(method);
-  request.url = std::move(url);
-  request.body = std::move(body);
-  request.loopback = endpoint_.loopback;
-  request.headers = parse_rest::Headers(config_.appId, config_.clientKey, session);
-  HttpResponse response = exchange.Perform(request, stop);
-  if (!response.error.empty())
-    return DataStoreError{response.error};
-  if (response.status < 200 || response.status >= 300)
-    return parse_rest::Refusal(response.status, response.body);
-  return std::move(response.body);
+template <typename Finish>
+void ParseRestClient::Carry(parse_rest::Calls::Request request, Finish finish) {
+  Enqueue([this, request = std::move(request), finish = std::move(finish)](
+              HttpExchange& exchange, std::stop_token stop) mutable {
+    parse_rest::Answer answer;
+    if (auto* refused = std::get_if<DataStoreError>(&request))
+      answer = std::move(*refused);
+    else
+      answer = exchange.Perform(std::get<HttpRequest>(request), stop);
+    if (stop.stop_requested())
+      return;
+    mainThread_->Post([finish = std::move(finish), answer = std::move(answer)]() mutable {
+      finish(std::move(answer));
+    });
+  });
 }
 
 void ParseRestClient::SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) {
-  Enqueue([this, anonymousId = std::move(anonymousId), done = std::move(done)](
-              HttpExchange& exchange, std::stop_token stop) mutable {
-    std::optional<DataStoreError> error;
-    DataStoreSession session;
-    auto answer = Exchange(exchange, stop, "POST", parse_rest::SignInUrl(endpoint_),
-                           parse_rest::SignInBody(anonymousId), {});
-    if (auto* refused = std::get_if<DataStoreError>(&answer)) {
-      error = std::move(*refused);
-    } else {
-      auto read = parse_rest::ReadSignInAnswer(std::get<std::string>(answer));
-      if (auto* failure = std::get_if<parse_rest::Failure>(&read))
-        error = DataStoreError{failure->reason};
-      else
-        session = std::move(std::get<DataStoreSession>(read));
-    }
-    if (stop.stop_requested() || !done)
-      return;
-    mainThread_->Post(
-        [done = std::move(done), error = std::move(error), session = std::move(session)]() mutable {
-          done(std::move(error), std::move(session));
-        });
+  Carry(calls_.SignIn(anonymousId), [done = std::move(done)](parse_rest::Answer answer) {
+    auto result = parse_rest::ReadSignIn(answer);
+    if (done)
+      done(std::move(result.error), std::move(result.session));
   });
 }
 
 void ParseRestClient::SaveInBackground(DataStoreObject object, std::string session, SaveDone done) {
-  Enqueue([this, object = std::move(object), session = std::move(session), done = std::move(done)](
-              HttpExchange& exchange, std::stop_token stop) mutable {
-    std::optional<DataStoreError> error;
-    const bool create = object.objectId.empty();
-    auto answer =
-        Exchange(exchange, stop, create ? "POST" : "PUT", parse_rest::SaveUrl(endpoint_, object),
-                 parse_rest::SaveBody(object), session);
-    if (auto* refused = std::get_if<DataStoreError>(&answer)) {
-      error = std::move(*refused);
-    } else if (create) {
-      auto id = parse_rest::ReadCreateAnswer(std::get<std::string>(answer));
-      if (auto* failure = std::get_if<parse_rest::Failure>(&id))
-        error = DataStoreError{failure->reason};
-      else
-        object.objectId = std::get<std::string>(id);
-    }
-    if (stop.stop_requested() || !done)
-      return;
-    mainThread_->Post(
-        [done = std::move(done), error = std::move(error), object = std::move(object)]() mutable {
-          done(std::move(error), std::move(object));
+  auto request = calls_.Save(object, session);
+  Carry(std::move(request),
+        [object = std::move(object), done = std::move(done)](parse_rest::Answer answer) mutable {
+          auto result = parse_rest::ReadSave(answer, std::move(object));
+          if (done)
+            done(std::move(result.error), std::move(result.saved));
         });
-  });
 }
 
 void ParseRestClient::FindEqualInBackground(std::string className, std::string field,
                                             std::string value, std::string session,
                                             QueryDone done) {
-  Enqueue([this, className = std::move(className), field = std::move(field),
-           value = std::move(value), session = std::move(session),
-           done = std::move(done)](HttpExchange& exchange, std::stop_token stop) mutable {
-    std::optional<DataStoreError> error;
-    std::vector<DataStoreObject> found;
-    auto answer = Exchange(exchange, stop, "GET",
-                           parse_rest::QueryUrl(endpoint_, className, field, value), {}, session);
-    if (auto* refused = std::get_if<DataStoreError>(&answer)) {
-      error = std::move(*refused);
-    } else {
-      auto read = parse_rest::ReadQueryAnswer(className, std::get<std::string>(answer));
-      if (auto* failure = std::get_if<parse_rest::Failure>(&read))
-        error = DataStoreError{failure->reason};
-      else
-        found = std::move(std::get<std::vector<DataStoreObject>>(read));
-    }
-    if (stop.stop_requested() || !done)
-      return;
-    mainThread_->Post(
-        [done = std::move(done), error = std::move(error), found = std::move(found)]() mutable {
-          done(std::move(error), std::move(found));
+  auto request = calls_.Find(className, field, value, session);
+  Carry(std::move(request),
+        [className = std::move(className), done = std::move(done)](parse_rest::Answer answer) {
+          auto result = parse_rest::ReadFind(answer, className);
+          if (done)
+            done(std::move(result.error), std::move(result.found));
         });
-  });
 }
 
 }  // namespace pairpath::services

@@ -183,12 +183,12 @@ function tilePath(page, [y, x]) {
   );
 }
 
-// Taps both tiles of a pair as a finger would (resting about 0.2 s of game time after each tap)
-// and waits until they have gone from the board.
-async function erasePair(page, pair) {
+// Taps both tiles of a pair (`tap`: the mouse unless a touch is asked for), resting about 0.2 s
+// of game time after each tap, and waits until they have gone from the board.
+async function erasePair(page, pair, tap = click) {
   const paths = [await tilePath(page, pair[0]), await tilePath(page, pair[1])];
   for (const p of paths) {
-    await click(page, p);
+    await tap(page, p);
     await waitFrames(page, 6);
   }
   await waitInPage(
@@ -201,9 +201,9 @@ async function erasePair(page, pair) {
 }
 
 // Opens stage 1 of the 6x6 mode from the stage list and plays it to its clear by tapping the
-// stored answer.
-async function playFirstStage(page, shot) {
-  await click(page, 'Canvas/Grid/Button0');
+// stored answer, with the mouse or, given `touch` as `tap`, with a finger.
+async function playFirstStage(page, shot, tap = click) {
+  await tap(page, 'Canvas/Grid/Button0');
   await waitForScene(page, 'Game');
   // The board's first tile once it takes taps, or the how-to-play box of a first game.
   const showing = () =>
@@ -220,14 +220,14 @@ async function playFirstStage(page, shot) {
   let board = await showing();
   await shot('04-game');
   if (board === 'help') {
-    await click(page, 'Canvas/Help/Box/Close');
+    await tap(page, 'Canvas/Help/Box/Close');
     board = await showing();
   }
   // The board takes taps once a screen change or a closing box has ended.
   await waitFrames(page, 15);
   const answer = firstStageAnswer();
   for (let n = 0; n < answer.length; ++n) {
-    await erasePair(page, answer[n]);
+    await erasePair(page, answer[n], tap);
     if (n === 2) await shot('05-game-playing');
   }
   // A clear stores the stage's state and opens the next stage.
@@ -252,4 +252,6 @@ module.exports = {
   measureFrames,
   withEveryFrameDrawn,
   playFirstStage,
+  erasePair,
+  waitFrames,
 };

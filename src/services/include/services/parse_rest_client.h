@@ -10,11 +10,10 @@
 #include <stop_token>
 #include <string>
 #include <thread>
-#include <variant>
 
 #include "services/data_store_client.h"
 #include "services/http_exchange.h"
-#include "services/parse_rest_protocol.h"
+#include "services/parse_rest_calls.h"
 
 namespace pairpath::engine {
 class MainThreadQueue;
@@ -44,7 +43,7 @@ class ParseRestClient final : public DataStoreClient {
   ParseRestClient& operator=(const ParseRestClient&) = delete;
 
   // Why the configuration cannot be used (every request then fails at once with it), or nothing.
-  const std::optional<std::string>& ConfigError() const { return configError_; }
+  const std::optional<std::string>& ConfigError() const { return calls_.ConfigError(); }
 
   void SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) override;
   void SaveInBackground(DataStoreObject object, std::string session, SaveDone done) override;
@@ -55,15 +54,12 @@ class ParseRestClient final : public DataStoreClient {
   using Job = std::function<void(HttpExchange&, std::stop_token)>;
   void Enqueue(Job job);
   void Run(std::stop_token stop);
-  // Sends one request; the answer's body when it came with a 2xx status, else the error.
-  std::variant<std::string, DataStoreError> Exchange(HttpExchange& exchange, std::stop_token stop,
-                                                     std::string method, std::string url,
-                                                     std::string body,
-                                                     const std::string& session) const;
+  // Runs one call on the worker and posts `finish(response)`'s completion to the main thread.
+  template <typename Finish>
+  void Carry(parse_rest::Calls::Request request, Finish finish);
 
   Config config_;
-  parse_rest::Endpoint endpoint_;
-  std::optional<std::string> configError_;
+  parse_rest::Calls calls_;
   std::shared_ptr<engine::MainThreadQueue> mainThread_;
   std::mutex mutex_;
   std::condition_variable_any wake_;
