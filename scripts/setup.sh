@@ -8,7 +8,7 @@ PACKAGES=(
   libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libpng-dev
   libfontconfig-dev fonts-ipafont-gothic python3-fonttools
-  libcurl4-openssl-dev postgresql openssl
+  libcurl4-openssl-dev postgresql openssl haproxy libjs-chart.js
 )
 
 missing=()

@@ -27,6 +27,7 @@ canned_pid=""
 cleanup() {
   if [ -n "$canned_pid" ]; then kill "$canned_pid" 2>/dev/null || true; fi
   bash scripts/backend.sh stop "$work/backend" || true
+  [ -d "$work/scale" ] && bash scripts/backend.sh stop "$work/scale" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -109,13 +110,39 @@ node tests/backend/attack_suite.mjs "$work/backend/parse-config.json" "$user_id"
 }
 tail -n 1 "$work/attacks.out"
 check_line "{\"UserId\":\"$user_id\",\"Stage\":\"SG0,MC1,MC2\",\"Shop\":\"T30S2H0,2,\"}" MC2
+bash tests/backend/log_report_test.sh "$dev" "$work" || status=1
+
+# Three instances behind the balancer: one killed a third of the way through 1,000 installations
+# and started again, with every send landing and the instance back in service; then the shipped
+# limit on writes per address holds across the three as it does for one (at the end).
+scale="$work/scale"
+if bash scripts/backend.sh start "$scale" --instances 3 --rate-limit 1000000 >/dev/null \
+  2>"$work/scale.log"; then
+  node bench/backend/load.mjs --dir "$scale" --installations 1000 --kill-instance 2 \
+    --restart "bash scripts/backend.sh instance start 2 $scale" || status=1
+  # Every query the client makes has an index to use.
+  bash scripts/backend.sh explain "$scale" >"$work/explain.out" || { cat "$work/explain.out"; status=1; }
+  bash scripts/backend.sh stop "$scale"
+  if bash scripts/backend.sh start "$scale" --instances 3 >/dev/null 2>>"$work/scale.log"; then
+    node tests/backend/rate_limit_check.mjs "$scale/parse-config.json" || status=1
+    bash scripts/backend.sh stop "$scale"
+  else
+    cat "$work/scale.log" >&2
+    status=1
+  fi
+else
+  cat "$work/scale.log" >&2
+  status=1
+fi
 
 # No key in any log: the servers', the engine's, the tests' and the tool's.
 master_key="$(node -e 'console.log(require(process.argv[1]).masterKey)' \
   "$work/backend/parse-config.json")"
 for key in "$PAIRPATH_BACKEND_CLIENT_KEY" "$master_key"; do
-  if grep -rlF -- "$key" "$work/backend/parse.out" "$work/backend/parse-logs" \
-    "$work/backend/pg/server.log" "$work/tests.out" "$work/tool.err" \
+  if grep -rlF -- "$key" "$work"/backend/instances/*/parse.out "$work"/backend/instances/*/logs \
+    "$work/backend/pg/server.log" "$work/backend/balancer.out" "$work"/scale/instances/*/parse.out \
+    "$work"/scale/instances/*/logs "$work/scale/balancer.out" "$work/scale/pg/server.log" \
+    "$work/tests.out" "$work/tool.err" \
     $([ -f "$work/engine.log" ] && echo "$work/engine.log") 2>/dev/null; then
     echo "backend test: a key appears in the logs above" >&2
     status=1

@@ -20,8 +20,8 @@ void BackGroundNode::SetInfo(ShopManager* owner, const BackGroundData::Data& ent
   data = entry;
   if (image)
     image->picture = data.ThumbnailFor(*image);
-  // The balance alone decides, owned entries included: the list shows what the balance buys.
-  const bool tooDear = data.needTicket > SaveData::HaveTicket();
+  // What the balance cannot buy is locked; an owned entry is bought already, whatever its price.
+  const bool tooDear = !have && data.needTicket > SaveData::HaveTicket();
   if (ticket) {
     ticket->text = std::to_string(data.needTicket);
     ticket->color = tooDear ? tooDearColor : priceColor;

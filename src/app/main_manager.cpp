@@ -46,18 +46,32 @@ void MainManager::Awake() {
   sceneListener_ = w.Scenes().sceneLoaded.Connect(
       [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene); });
 
-  {
-    // One write to disk for all of them: each costs a wait for the disk before the first frame.
-    engine::Settings::Batch batch(SaveData::Store());
-    for (int32_t i = 0; i < kGameModeCount; ++i) {
-      gameMode = static_cast<GameMode>(i);
-      if (SaveData::GetStageState(0) == StageState::Lock)
-        SaveData::SetStageState(0, StageState::Select);
-    }
-    SaveData::SetHaveBackGround(0, true);
-  }
+  // A store still being read would take these as answers to its defaults; they wait for it.
+  if (!SaveData::Store().Loading())
+    OpenFirstStages();
   LoadAnswers();
   services::NCMBManager::SetClient(MakeDataStoreClient());
+}
+
+void MainManager::OpenFirstStages() {
+  firstStagesOpened_ = true;
+  // One write to disk for all of them: each costs a wait for the disk before the first frame.
+  engine::Settings::Batch batch(SaveData::Store());
+  for (int32_t i = 0; i < kGameModeCount; ++i) {
+    gameMode = static_cast<GameMode>(i);
+    if (SaveData::GetStageState(0) == StageState::Lock)
+      SaveData::SetStageState(0, StageState::Select);
+  }
+  SaveData::SetHaveBackGround(0, true);
+}
+
+void MainManager::Update(float) {
+  if (!firstStagesOpened_ && !SaveData::Store().Loading())
+    OpenFirstStages();
+}
+
+bool MainManager::ProgressReady() {
+  return !instance || instance->firstStagesOpened_;
 }
 
 void MainManager::OnDestroy() {

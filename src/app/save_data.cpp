@@ -1,6 +1,5 @@
 #include "app/save_data.h"
 
-#include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "stages/game_mode.h"
@@ -48,8 +47,8 @@ std::string SaveData::StageKey(int32_t num) {
 void SaveData::Write(const std::string& key, int32_t value) {
   engine::Settings& s = Store();
   s.SetInt(key, value);
-  if (!s.Flush())
-    engine::Log::Warnf("the value of {} could not be written to disk", key);
+  // A write the store cannot make now waits in its queue; the store tells of the trouble once.
+  s.Flush();
 }
 
 StageState SaveData::GetStageState(int32_t num) {

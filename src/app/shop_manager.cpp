@@ -33,6 +33,24 @@ bool ShopManager::Leaving() const {
   return main && main->fade && main->fade->IsShowing();
 }
 
+void ShopManager::Awake() {
+  backKey_.Listen(world().GetInput(), [this] { OnBack(); });
+}
+
+void ShopManager::OnBack() {
+  if (Leaving())
+    return;
+  // The purchase panel draws above the preview.
+  for (engine::Node* panel : {buyEndObject, previewObject}) {
+    if (panel && panel->ActiveSelf()) {
+      CallSE(0);
+      panel == buyEndObject ? ClosePurchase() : ClosePreview();
+      return;
+    }
+  }
+  StageTypeSelect();
+}
+
 void ShopManager::Start() {
   changed = false;
   if (SaveData::IsFirstTicket())
@@ -58,6 +76,7 @@ void ShopManager::Update(float) {
 }
 
 void ShopManager::OnDestroy() {
+  backKey_.Stop();
   world().GetDevice().screenSizeChanged.Disconnect(resizeListener_);
 }
 

@@ -68,7 +68,7 @@ void SoundManager::Update(float) {
 }
 
 SoundManager::~SoundManager() {
-  JoinWorker();
+  LetWorkerGo();
 }
 
 void SoundManager::JoinWorker() {
@@ -76,8 +76,17 @@ void SoundManager::JoinWorker() {
     worker_.join();
 }
 
+void SoundManager::LetWorkerGo() {
+  // The player lives as long as the program, so this is its end: music still being made (a second
+  // or more on a slow machine's first start) is no reason to keep the program from closing. The
+  // worker holds nothing of this object and its result, posted under this object's life token,
+  // is dropped; the kept copy it may write goes to a fresh file renamed into place.
+  if (worker_.joinable())
+    worker_.detach();
+}
+
 void SoundManager::OnDestroy() {
-  JoinWorker();
+  LetWorkerGo();
   if (instance == this)
     instance = nullptr;
 }

@@ -32,6 +32,14 @@ int32_t StageSelectManager::LastPage() const {
   return pairpath::LastPage(Length(), sumLength);
 }
 
+void StageSelectManager::Awake() {
+  backKey_.Listen(world().GetInput(), [this] { StageTypeSelect(); });
+}
+
+void StageSelectManager::OnDestroy() {
+  backKey_.Stop();
+}
+
 void StageSelectManager::Start() {
   const int32_t length = Length();
   tab = OpeningPage(CountLeadingCleared(length), length, sumLength);

@@ -4,6 +4,7 @@
 #include "app/main_manager.h"
 #include "app/save_data.h"
 #include "app/stage_progress.h"
+#include "engine/world.h"
 #include "stages/stage_data.h"
 
 namespace pairpath {
@@ -14,6 +15,14 @@ void ChangeScene(const std::string& name) {
     MainManager::instance->SceneChenge(name);
 }
 }  // namespace
+
+void StageTypeSelectManager::Awake() {
+  backKey_.Listen(world().GetInput(), [this] { Title(); });
+}
+
+void StageTypeSelectManager::OnDestroy() {
+  backKey_.Stop();
+}
 
 void StageTypeSelectManager::Start() {
   Selection& selection = CurrentSelection();

@@ -61,12 +61,11 @@ PictureRef EqualKindEffect() {
 
 PictureRef AnswerPlate() {
   return Cached("answer-plate", [] {
-    Canvas cv(60, 60);
-    cv.Glow(Circle({30, 32}, 24), C(0, 0, 0, 0.3f), 5);
-    cv.Draw(Circle({30, 30}, 26), C::Rgb8(60, 52, 44));
-    cv.Draw(Circle({30, 30}, 22.5f),
-            [](Vec2 p) { return engine::Lerp(C::White(), C::Rgb8(238, 234, 224), p.y / 60); });
-    return cv.ToPicture("answer-plate");
+    // One plain column and row in the middle, for the stretch.
+    Canvas cv(49, 49);
+    cv.Draw(Circle({24.5f, 24.5f}, 23), C::Rgb8(60, 52, 44));
+    cv.Draw(Circle({24.5f, 24.5f}, 19.5f), C::White());
+    return cv.ToPicture("answer-plate", false, 24);
   });
 }
 
@@ -169,6 +168,17 @@ PictureRef PanelFrame() {
       return engine::Lerp(C::Rgb8(255, 253, 248), C::Rgb8(246, 240, 228), p.y / 192);
     });
     return cv.ToPicture("panel-frame", false, 64);
+  });
+}
+
+PictureRef KeyCursor() {
+  return Cached("key-cursor", [] {
+    const int s = 96;
+    Canvas cv(s, s);
+    Sdf ring = RoundedBox({48, 48}, {42, 42}, 20);
+    cv.Draw([ring](Vec2 p) { return std::abs(ring(p)) - 6; }, C::Rgb8(20, 24, 60));
+    cv.Draw([ring](Vec2 p) { return std::abs(ring(p)) - 3.5f; }, C::Rgb8(90, 255, 200));
+    return cv.ToPicture("key-cursor", false, 40);
   });
 }
 

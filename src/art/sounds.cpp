@@ -157,6 +157,24 @@ AudioClipRef EraseSound() {
   });
 }
 
+AudioClipRef RefuseSound() {
+  static AudioClipRef clip;
+  return Once(clip, [] {
+    Buffer b(0.24f);
+    float phase = 0;
+    for (size_t i = 0; i < b.l.size(); ++i) {
+      const float t = float(i) / kRate;
+      // Two low, muffled knocks falling a little: "not these two", with no alarm in it.
+      const float knock = t < 0.1f ? t : t - 0.1f;
+      const float f = t < 0.1f ? 330 : 262;
+      const float env = std::min(1.0f, knock / 0.006f) * std::exp(-knock * 38);
+      phase += kTau * f / kRate;
+      b.Add(i, (std::sin(phase) + 0.15f * std::sin(phase * 3)) * env, 0);
+    }
+    return ToClip(b, "se-refuse", 0.3f);
+  });
+}
+
 namespace {
 AudioClipRef MakeMusicLoop() {
   const float bpm = 96;

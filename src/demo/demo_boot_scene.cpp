@@ -24,7 +24,7 @@ void BuildBoot(engine::Node* root) {
   auto* sm = sound->Add<SoundManager>();
   sm->audioSource = source;
   sm->makeMusic = [] { return art::MusicLoopKept(); };
-  sm->seClip = {art::TapSound(), art::FanfareSound(), art::EraseSound()};
+  sm->seClip = {art::TapSound(), art::FanfareSound(), art::EraseSound(), art::RefuseSound()};
 
   engine::Node* fadeNode = root->AddChild("Fade");
   fadeNode->sortOrder = 1000;

@@ -105,4 +105,13 @@ void Device::Reap() {
     services_->Reap();
 }
 
+bool Device::CanQuit() const {
+  return services_ && services_->CanQuit();
+}
+
+void Device::RequestQuit() {
+  if (CanQuit())
+    quitRequested_ = true;
+}
+
 }  // namespace pairpath::engine

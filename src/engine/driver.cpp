@@ -84,6 +84,11 @@ void Driver::PressBack() {
   Step(1);
 }
 
+void Driver::PressKey(Key key) {
+  world_.GetInput().PushKey(key);
+  Step(1);
+}
+
 bool Driver::PressAt(Vec2 design) {
   world_.GetInput().Push({PointerPhase::Down, world_.DesignToScreen(design), 0});
   return true;

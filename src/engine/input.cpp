@@ -72,6 +72,7 @@ Node* Input::HitTest(Vec2 design) const {
 void Input::Reset() {
   queue_.clear();
   backQueued_ = 0;
+  keyQueue_.clear();
   if (Node* b = buttonNode_.get())
     if (auto* button = b->Get<Button>())
       button->SetPressed(false);
@@ -108,6 +109,10 @@ void Input::Process() {
   }
   for (int presses = std::exchange(backQueued_, 0); presses > 0; --presses)
     back.Emit();
+  std::vector<Key> keys;
+  keys.swap(keyQueue_);
+  for (Key k : keys)
+    key.Emit(k);
 }
 
 void Input::Down(Vec2 p) {

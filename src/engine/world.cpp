@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/settings.h"
+#include "engine/text_layout.h"
 
 namespace pairpath::engine {
 
@@ -30,6 +31,7 @@ World::World(std::unique_ptr<AudioDevice> audio)
     : sceneRoot_(std::make_unique<Node>(this, "")),
       persistentRoot_(std::make_unique<Node>(this, "")),
       audio_(audio ? std::move(audio) : std::make_unique<SilentAudio>()),
+      fonts_(std::make_unique<EstimatedFontMetrics>()),
       scenes_(*this),
       input_(*this) {
   previous_ = g_current;
@@ -226,6 +228,10 @@ Vec2 World::DesignToScreen(Vec2 d) const {
           v.y + (kDesignHeight / 2 - d.y) / kDesignHeight * v.h};
 }
 
+void World::SetFonts(std::unique_ptr<FontMetrics> fonts) {
+  fonts_ = fonts ? std::move(fonts) : std::make_unique<EstimatedFontMetrics>();
+}
+
 float World::PixelScale() const {
   const Viewport v = ViewportOf(*this);
   return std::min(v.w / kDesignWidth, v.h / kDesignHeight);
@@ -254,6 +260,8 @@ void World::Frame(float deltaTime, double realTime) {
   ++time_.frameCount;
 
   // Background results first, so this frame's updates already see them.
+  if (settings_)
+    settings_->Poll();
   mainThread_->Drain();
 
   input_.Process();

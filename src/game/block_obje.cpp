@@ -1,5 +1,6 @@
 #include "game/block_obje.h"
 
+#include "art/play_pictures.h"
 #include "board/game_util.h"
 #include "game/my_game_manager.h"
 
@@ -72,7 +73,7 @@ void BlockObje::HintEffect(bool v) {
     hai->color = blockColor;
     return;
   }
-  hai->color = v ? Color(219 / 255.0f, 219 / 255.0f, 192 / 255.0f, 1) : Color::White();
+  hai->color = v ? art::kHintTint : Color::White();
   if (hintGlow)
     hintGlow->SetActive(v);
 }
@@ -80,6 +81,11 @@ void BlockObje::HintEffect(bool v) {
 void BlockObje::SetAnswer(int32_t num, bool first) {
   if (answerRoot)
     answerRoot->SetActive(num >= 0);
+  if (image && numberedFaceSize.x > 0) {
+    engine::Node* face = image->node();
+    face->localPosition = num >= 0 ? numberedFaceAt : faceAt;
+    face->size = num >= 0 ? numberedFaceSize : faceSize;
+  }
   if (answerText) {
     answerText->text = std::to_string(num);
     answerText->color = first ? Color(1, 0, 0, 1) : Color(0, 0, 0, 1);

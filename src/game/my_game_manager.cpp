@@ -32,11 +32,20 @@ void ShowAll(const std::vector<engine::Node*>& objes, bool show) {
 }  // namespace
 
 void MyGameManager::Awake() {
-  backListener_ = world().GetInput().back.Connect([this] { OnBack(); });
+  engine::Input& input = world().GetInput();
+  backListener_ = input.back.Connect([this] { OnBack(); });
+  pointerListener_ = input.pointer.Connect([this](engine::PointerPhase phase, engine::Vec2) {
+    if (phase == engine::PointerPhase::Down)
+      OnPress();
+  });
+  keyListener_ = input.key.Connect([this](engine::Key key) { OnKey(key); });
 }
 
 void MyGameManager::OnDestroy() {
-  world().GetInput().back.Disconnect(backListener_);
+  engine::Input& input = world().GetInput();
+  input.back.Disconnect(backListener_);
+  input.pointer.Disconnect(pointerListener_);
+  input.key.Disconnect(keyListener_);
 }
 
 void MyGameManager::Start() {
@@ -68,6 +77,7 @@ void MyGameManager::StartUp() {
       searchButton->SetActive(true);
   }
   HintLayoutUpdate();
+  RefreshControls();
   // Loads while the stage is played, for the end of the clear sequence.
   if (!AnswerMode && MainManager::instance && MainManager::instance->addMobBanner)
     MainManager::instance->addMobBanner->RequestInterstitial();
@@ -208,6 +218,8 @@ void MyGameManager::EraseAttempt(BlockObje* t) {
     if (!erased) {
       a->SelectEffect(false, nullptr);
       nowOrigin = t;
+      t->Anime(BlockObje::kRefuseState, nullptr);
+      CallSe(kRefuseSound);
     }
     AfterSelect();
   });
@@ -247,10 +259,20 @@ void MyGameManager::Erase(BlockObje* origin, BlockObje* target, std::function<vo
     if (gameUtil->IsClear())
       Clear();
     HintUpdate();
+    StuckNoteUpdate();
     if (finish)
       finish(true);
   });
   CallSe(2);
+}
+
+void MyGameManager::StuckNoteUpdate() {
+  if (!stuckNote)
+    return;
+  // Hint mode says it with its own panel.
+  const bool stuck = !hintMode && !isClear && gameUtil && !gameUtil->IsClear() &&
+                     gameUtil->SearchErasePosiAll().empty();
+  stuckNote->SetActive(stuck);
 }
 
 void MyGameManager::Reverse() {
@@ -271,6 +293,9 @@ void MyGameManager::Reverse() {
   }
   ResetEqualBlock();
   gameUtil->Reverse();
+  // An undone erase is a pair that can go again.
+  if (stuckNote)
+    stuckNote->SetActive(false);
   HintReset();
   SetAnswer();
   InitLineObje(r, kEraseLine, true);
@@ -310,6 +335,10 @@ bool MyGameManager::SceneChanging() const {
 }
 
 void MyGameManager::OnBack() {
+  // The advert covers everything else on screen, so it is what the key closes.
+  if (MainManager::instance && MainManager::instance->addMobBanner &&
+      MainManager::instance->addMobBanner->CloseInterstitial())
+    return;
   if (searching_) {
     CancelSearch();
     return;
@@ -369,6 +398,7 @@ LineObje* MyGameManager::CreateLineObje(Posi position, Posi one, Posi twe, engin
   engine::Node* n = piece->node();
   n->SetParent(content);
   n->localScale = {1, 1};
+  // The screen's layout leaves room for this raise (kLineRaise) at the frame's edge.
   n->localPosition = at->node()->localPosition + engine::Vec2{0, 10};
   n->SetAsLastSibling();
   n->SetActive(true);

@@ -19,7 +19,10 @@ namespace pairpath {
 
 namespace {
 constexpr int32_t kClearReward = 10;
-}
+// The banner and the reward are the player's moment: the advert waits this long, or until the
+// player's first press after the banner.
+constexpr double kAdvertDelay = 1.5;
+}  // namespace
 
 void MyGameManager::Clear() {
   isClear = true;
@@ -44,6 +47,7 @@ void MyGameManager::Clear() {
     giveUpButton->SetActive(false);
   if (giveUpDialog)
     giveUpDialog->SetActive(false);
+  RefreshControls();
   StartSequence(ClearEffect());
 }
 
@@ -87,7 +91,14 @@ engine::Sequence MyGameManager::ClearEffect() {
     if (reviewDialog)
       reviewDialog->SetActive(true);
   } else if (MainManager::instance && MainManager::instance->addMobBanner) {
-    MainManager::instance->addMobBanner->interstitialShow();
+    const double shownAt = world().GetTime().time;
+    const int pressesBefore = presses_;
+    auto bannerAlone = engine::WaitWhile([this, shownAt, pressesBefore] {
+      return presses_ == pressesBefore && world().GetTime().time - shownAt < kAdvertDelay;
+    });
+    co_await bannerAlone;
+    if (MainManager::instance && MainManager::instance->addMobBanner)
+      MainManager::instance->addMobBanner->interstitialShow();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "app/main_manager.h"
 #include "app/save_data.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "game/my_game_manager.h"
 #include "services/ncmb_manager.h"
 #include "solver/create_stage_util.h"
@@ -21,6 +22,7 @@ void MyGameManager::Hint() {
     return;
   hintMode = !hintMode;
   HintUpdate();
+  StuckNoteUpdate();
   if (hintMode)
     useHint = true;
 }
@@ -161,9 +163,13 @@ void MyGameManager::GiveUp() {
   if (giveUpDialog)
     giveUpDialog->SetActive(false);
   const int32_t s = CurrentSelection().nowSelectStage;
-  SaveData::SetStageState(s, StageState::AnswerClear);
-  if (SaveData::GetStageState(s + 1) == StageState::Lock)
-    SaveData::SetStageState(s + 1, StageState::Select);
+  {
+    // A given-up stage and its opened successor reach the disk together or not at all.
+    engine::Settings::Batch batch(SaveData::Store());
+    SaveData::SetStageState(s, StageState::AnswerClear);
+    if (SaveData::GetStageState(s + 1) == StageState::Lock)
+      SaveData::SetStageState(s + 1, StageState::Select);
+  }
   services::NCMBManager::SendLog(GiveUpRecord(useHint, s), true, true);
   MainManager::instance->GameStart(s, true);
 }

@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
   const pairpath::Program game{"pairpath", "pairpath: a tile-pair connection puzzle",
-                               pairpath::scenes::RegisterScenes, pairpath::scenes::TourSteps};
+                               pairpath::scenes::RegisterScenes, pairpath::scenes::TourSteps,
+                               /*onePerDataFolder=*/true};
   return pairpath::RunProgram(game, argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "art_sheet.h"
+#include "engine/files.h"
 #include "engine/world.h"
 #include "memory_tuning.h"
 #include "platform/sdl_app.h"
@@ -19,6 +20,8 @@
 #include "tour_runner.h"
 #ifdef __EMSCRIPTEN__
 #include "web_probe.h"
+#else
+#include "platform/data_folder_lock.h"
 #endif
 
 namespace {
@@ -89,6 +92,20 @@ int RunProgram(const Program& program, int argc, char** argv) {
   }
   if (!tour.empty())
     return RunTour(program, tour, lang, width, height);
+
+#ifndef __EMSCRIPTEN__
+  // Two copies on one folder would each pay themselves for the same stages.
+  if (const auto folder = program.onePerDataFolder ? engine::Files::DataDir() : std::nullopt) {
+    std::string holder;
+    if (platform::DataFolderLock::Take(*folder, &holder) ==
+        platform::DataFolderLock::Outcome::HeldElsewhere) {
+      std::cerr << program.name << ": another copy is already running on the data folder "
+                << folder->string() << (holder.empty() ? "" : " (process " + holder + ")")
+                << "; only one may use a data folder at a time\n";
+      return 1;
+    }
+  }
+#endif
 
   std::string error;
   // Pictures and measurements run in simulated time, where no one listens.

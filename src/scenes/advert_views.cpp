@@ -7,6 +7,7 @@
 #include "art/pictures.h"
 #include "engine/world.h"
 #include "scenes/menu_style.h"
+#include "scenes/shrink_to_fit.h"
 #include "scenes/ui.h"
 
 namespace pairpath::scenes {
@@ -48,11 +49,16 @@ art::Promotion PromotionOf(OwnAdvert advert) {
   return art::Promotion::BigBoard;
 }
 
+// One line that keeps inside its box whichever advert and language it shows.
 engine::Text* AddAdvertText(Node* parent, std::string name, engine::Vec2 at, engine::Vec2 size,
                             float fontSize, Color color, bool bold) {
   engine::Text* t = AddLabel(parent, std::move(name), "", at, size, fontSize, color);
   t->bold = bold;
   t->wrap = false;
+  auto* fit = t->node()->Add<ShrinkToFit>();
+  fit->text = t;
+  fit->fontSize = fontSize;
+  fit->minFontSize = fontSize * 0.6f;
   return t;
 }
 

@@ -13,6 +13,7 @@
 #include "scenes/advert_views.h"
 #include "scenes/app_scenes.h"
 #include "scenes/menu_style.h"
+#include "scenes/save_notice_view.h"
 #include "scenes/ui.h"
 #include "stages/embedded_content.h"
 
@@ -32,7 +33,7 @@ void BuildAppBoot(Node* root) {
 #endif
   auto effects = std::async(kPolicy, [] {
     return std::vector<engine::AudioClipRef>{art::TapSound(), art::FanfareSound(),
-                                             art::EraseSound()};
+                                             art::EraseSound(), art::RefuseSound()};
   });
   AddCamera(root);
   Node* canvas = root->AddChild("Canvas");
@@ -68,6 +69,7 @@ void BuildAppBoot(Node* root) {
     mainManager->answerTextResources.push_back(EmbeddedAnswerText(static_cast<GameMode>(i)));
   // After the fade, so the banner stays up through scene changes, as a network's banner does.
   mainManager->addMobBanner = AddAdverts(manager);
+  AddSaveNotice(manager);
 
   root->AddChild("AwakeManager")->Add<AwakeManager>();
 }

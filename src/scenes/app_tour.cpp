@@ -1,7 +1,10 @@
 #include "scenes/app_tour.h"
 
+#include <algorithm>
+
 #include "app/main_manager.h"
 #include "app/save_data.h"
+#include "engine/input.h"
 #include "scenes/advert_tour.h"
 #include "scenes/game_probe.h"
 #include "solver/create_stage_util.h"
@@ -21,6 +24,12 @@ std::function<bool(engine::Driver&, std::string&)> LoadStep(std::string scene) {
 
 namespace {
 using Action = std::function<bool(engine::Driver&, std::string&)>;
+
+// Esc or the system back key.
+bool PressTheBackKey(engine::Driver& d, std::string&) {
+  d.PressBack();
+  return true;
+}
 
 // --- the game screen ---
 
@@ -168,6 +177,8 @@ bool PlayTheAnswer(engine::Driver& d, std::string& error) {
 // Hint mode on, and a tile selected whose removal opens other pairs: red and blue lines.
 bool HintWithLines(engine::Driver& d, std::string& error) {
   MyGameManager* game = Game(d, error);
+  // The hint switch waits for any tile animation (a refused pair's shake) to end.
+  d.Advance(0.3f);
   if (!game || !d.Tap("Canvas/Controls/Hint")) {
     error = error.empty() ? d.LastError() : error;
     return false;
@@ -194,21 +205,77 @@ Action Sequence(std::vector<Action> actions, float gap) {
   };
 }
 
+// Taps a pair whose path runs along the empty frame, and stops while the path still shows.
+bool TapFramePair(engine::Driver& d, std::string& error) {
+  MyGameManager* game = Game(d, error);
+  if (!game)
+    return false;
+  const Posi size = game->gameUtil->Size();
+  const auto onFrame = [size](Posi p) {
+    return p.y == 0 || p.x == 0 || p.y == size.y - 1 || p.x == size.x - 1;
+  };
+  for (const EraseSearchResult& r : game->gameUtil->SearchErasePosiAll()) {
+    if (std::none_of(r.root.begin(), r.root.end(), onFrame))
+      continue;
+    if (!TapTile(d, *game, r.origin, error))
+      return false;
+    d.Advance(0.3f);
+    return TapTile(d, *game, r.target, error);
+  }
+  error = "no pair with a path along the frame";
+  return false;
+}
+
+Action Keys(std::vector<engine::Key> keys) {
+  return [keys](engine::Driver& d, std::string&) {
+    for (engine::Key k : keys)
+      d.PressKey(k);
+    return true;
+  };
+}
+
+// The last stage of a mode in answer mode: nothing comes after it.
+Action StartLastStage(GameMode mode) {
+  return [mode](engine::Driver&, std::string& error) {
+    CurrentSelection().gameMode = mode;
+    const std::vector<std::string>* table = StageData::Data();
+    if (!MainManager::instance || !table || table->empty()) {
+      error = "no stage table";
+      return false;
+    }
+    MainManager::instance->GameStart(static_cast<int32_t>(table->size()) - 1, true);
+    return true;
+  };
+}
+
 void GameSteps(std::vector<TourStep>& steps) {
   const std::string board = "Canvas/Board";
   const float fades = 1.6f;
   steps.push_back({"game-6x6", "start", StartStage(GameMode::normal66), fades, "Game", board});
+  // The first key brings the cursor up on the top-left cell; then two right and one down.
+  steps.push_back(
+      {"game-6x6", "keyboard",
+       Keys({engine::Key::Right, engine::Key::Right, engine::Key::Right, engine::Key::Down}), 0.2f,
+       "Game", "Canvas/Board/Content/KeyCursor"});
   steps.push_back({"game-6x6", "selected", SelectFirstPairOrigin, 0.4f, "Game", board});
   // Mid-way through the vanish, with the red path still drawn.
   steps.push_back({"game-6x6", "erase-path", TapPartner, 0.25f, "Game", board});
   steps.push_back({"game-6x6", "undo", TapStep("Canvas/Controls/Undo"), 1.0f, "Game", board});
-  steps.push_back({"game-6x6", "wrong-pair", TapBlockedPair, 0.5f, "Game", board});
+  // Mid-shake of the second tile.
+  steps.push_back({"game-6x6", "wrong-pair", TapBlockedPair, 0.3f, "Game", board});
   steps.push_back({"game-6x6", "hint", HintWithLines, 0.5f, "Game", board});
   steps.push_back({"game-6x6", "mid-play", ErasePairs(6), 0.2f, "Game", board});
   // Hint mode is still on from the step before.
   steps.push_back({"game-6x6", "no-erase", PlayIntoADeadEnd, 0.3f, "Game", "Canvas/NoErase"});
+  // Out of hint mode the same dead end shows the quiet note instead.
+  steps.push_back(
+      {"game-6x6", "stuck-note",
+       Sequence({TapStep("Canvas/NoErase/Close"), TapStep("Canvas/Controls/Hint")}, 0.2f), 0.3f,
+       "Game", "Canvas/StuckNote"});
   steps.push_back({"game-6x6", "give-up", TapStep("Canvas/Controls/Normal/GiveUp"), 0.3f, "Game",
                    "Canvas/GiveUpDialog"});
+  steps.push_back({"game-6x6", "give-up-keys", Keys({engine::Key::Tab, engine::Key::Tab}), 0.2f,
+                   "Game", "Canvas/GiveUpDialog/Box/No/KeyFocus"});
   steps.push_back({"game-6x6", "answer", TapStep("Canvas/GiveUpDialog/Box/Yes"), fades, "Game",
                    "Canvas/Controls/AnswerMode"});
   steps.push_back({"game-6x6", "search-yes", TapStep("Canvas/Controls/AnswerMode/Search"), 0.5f,
@@ -220,6 +287,17 @@ void GameSteps(std::vector<TourStep>& steps) {
                    0.3f, "Game", "Canvas/SearchResult"});
   steps.push_back({"game-8x8", "start", StartStage(GameMode::normal88), fades, "Game", board});
   steps.push_back({"game-8x8", "mid-play", ErasePairs(10), 0.2f, "Game", board});
+  // The answer's numbers at the smallest pitch, with the due pair and the hint tint beside them.
+  steps.push_back(
+      {"game-8x8", "answer",
+       Sequence({TapStep("Canvas/Controls/Normal/GiveUp"), TapStep("Canvas/GiveUpDialog/Box/Yes")},
+                fades),
+       0.2f, "Game", "Canvas/Controls/AnswerMode"});
+  steps.push_back({"game-8x8", "answer-hint",
+                   Sequence({ErasePairs(3), TapStep("Canvas/Controls/Hint")}, 0.2f), 0.5f, "Game",
+                   board});
+  // A path round the edge: the cut frame still shows all of it.
+  steps.push_back({"game-8x8", "frame-path", TapFramePair, 0.25f, "Game", board});
   steps.push_back({"game-block", "start", StartStage(GameMode::block77), fades, "Game", board});
   steps.push_back({"game-block", "mid-play", ErasePairs(8), 0.2f, "Game", board});
   // The first clear of the install asks for a review; the next picture shows what is under it.
@@ -228,6 +306,12 @@ void GameSteps(std::vector<TourStep>& steps) {
                    "Game", "Canvas/ReviewDialog"});
   steps.push_back({"game-block", "clear", TapStep("Canvas/ReviewDialog/Box/Close"), 0.3f, "Game",
                    "Canvas/Reward"});
+  // Undo and Hint are dead after the clear.
+  steps.push_back({"game-block", "after-clear", TapStep("Canvas/Reward/Close"), 0.3f, "Game",
+                   "Canvas/ClearBanner"});
+  // Next is dead on the last stage.
+  steps.push_back({"game-last", "answer", StartLastStage(GameMode::normal66), fades, "Game",
+                   "Canvas/Controls/AnswerMode/Next"});
 }
 
 // A player some way into the game, so the menus show every stage state: 23 stages of the 6×6 mode
@@ -278,6 +362,11 @@ void AppSteps(std::vector<TourStep>& steps) {
   // A scene change takes two fades of 0.7 s; a page of buttons about 1.4 s more.
   steps.push_back({"boot", "start", nullptr, 0.0f, "Boot", ""});
   steps.push_back({"title", "start", SeedProgress, 0.5f, "Title", "Canvas/Start"});
+  // Esc on the title asks before the desktop program ends.
+  steps.push_back(
+      {"title", "quit-question", PressTheBackKey, 0.3f, "Title", "Canvas/QuitDialog/Box"});
+  steps.push_back(
+      {"title", "quit-kept", TapStep("Canvas/QuitDialog/Box/Stay"), 0.3f, "Title", "Canvas/Start"});
   steps.push_back(
       {"modes", "start", TapStep("Canvas/Start"), 1.6f, "StageTypeSelect", "Canvas/Modes/Mode0"});
   steps.push_back({"stages", "opening-page", TapStep("Canvas/Modes/Mode0"), 3.0f, "StageSelect",

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "art/play_pictures.h"
+
 namespace pairpath::scenes {
 
 BoardLayout LayoutFor(int rows, int columns) {
@@ -11,8 +13,13 @@ BoardLayout LayoutFor(int rows, int columns) {
   l.columns = std::max(columns, 1);
   l.boxHeight = kBoardTop - kBoardBottom;
   l.centreY = (kBoardTop + kBoardBottom) / 2;
-  l.intervalX = std::min(kDesignBoardWidth / static_cast<float>(l.columns),
-                         l.boxHeight / (static_cast<float>(l.rows) * kCellAspect));
+  // From the centre to the frame's centre line is (n - 1) / 2 pitches.
+  const float halfWidth = 1080 / 2.0f;
+  const float halfHeight = l.boxHeight / 2 + kPathRoom - kLineRaise;
+  const float arm = art::kLineArmWidth / 2;
+  const float spanX = (static_cast<float>(l.columns) - 1) / 2 + arm;
+  const float spanY = (static_cast<float>(l.rows) - 1) / 2 + arm / kCellAspect;
+  l.intervalX = std::min(halfWidth / spanX, halfHeight / (spanY * kCellAspect));
   l.intervalY = l.intervalX * kCellAspect;
   return l;
 }

@@ -32,6 +32,8 @@ struct PanelWords {
       "them without crossing other tiles, both go.\nThe line may run round the edge of "
       "the board.\nClear every tile to win!"};
   Words noErase{"消せるペアがありません", "No pair can be erased"};
+  Words stuck{"もう消せるペアがありません — もどすか、やりなおしで",
+              "No pairs left — undo or restart"};
   Words noEraseHint{"「もどす」か「やりなおし」で続けよう", "Undo or restart to go on"};
   Words giveUp{"あきらめて答えを見ますか?", "Give up and see the answer?"};
   Words giveUpNote{"このステージは答えを見たクリアになり、チケットはもらえません。",
@@ -101,6 +103,24 @@ Node* AddNoErase(Node* canvas, const PanelWords& words) {
   AddCloseButton(box, box, words, {0, -115});
   box->SetActive(false);
   return box;
+}
+
+// A strip across the foot of the board, over the frame's lower edge: quiet, and every tile and
+// control stays in reach.
+Node* AddStuckNote(Node* canvas, const PanelWords& words) {
+  Node* note = Place(canvas, "StuckNote", {0, kBoardBottom + 26}, {940, 84});
+  note->Add<engine::Image>(art::Panel(), Color(0.05f, 0.07f, 0.18f, 0.82f))->raycastTarget = false;
+  engine::Text* text =
+      AddText(note, "Text", words.stuck.Pick(), {0, 0}, {900, 70}, 40, Color::Rgb8(255, 236, 180));
+  text->bold = true;
+  text->wrap = false;
+  auto* fade = note->Add<engine::Animator>();
+  Clip in;
+  in.length = 0.3f;
+  in.Add(AnimProp::Alpha, {{0, 0}, {0.3f, 1}});
+  fade->AddState("In", in);
+  note->SetActive(false);
+  return note;
 }
 
 Node* AddGiveUp(Node* canvas, MyGameManager* manager, const PanelWords& words) {
@@ -180,8 +200,9 @@ Node* AddClearBanner(Node* canvas, MyGameManager* manager, const PanelWords& wor
       .Add(AnimProp::ScaleY, {{0, 0.6f}, {0.45f, 1}}, Ease::OutBack)
       .Add(AnimProp::Alpha, {{0, 0}, {0.2f, 1}});
   pop->AddState("In", in);
-  AddButton(banner, "Next", words.next.jap, words.next.other, {-235, -190}, {430, 140},
-            menu::kButton, [manager] { manager->GoNextStage(); });
+  manager->nextButtons.push_back(AddButton(banner, "Next", words.next.jap, words.next.other,
+                                           {-235, -190}, {430, 140}, menu::kButton,
+                                           [manager] { manager->GoNextStage(); }));
   AddButton(banner, "List", words.list.jap, words.list.other, {235, -190}, {430, 140}, menu::kPlain,
             [manager] { manager->StageSelect(); });
   banner->SetActive(false);
@@ -234,6 +255,7 @@ Node* AddReview(Node* canvas, MyGameManager* manager, const PanelWords& words) {
 
 void AddGamePanels(Node* canvas, MyGameManager* manager, const BoardLayout& layout) {
   const PanelWords words;
+  manager->stuckNote = AddStuckNote(canvas, words);
   manager->noEraseDialog = AddNoErase(canvas, words);
   manager->clearObje = AddClearBanner(canvas, manager, words, layout);
   manager->clearGetTicketRoot = AddReward(canvas, manager, words, layout);

@@ -89,6 +89,19 @@ void AddTileStates(engine::Animator* anim, BlockObje* block, float lift) {
       .Add(AnimProp::TintB, {{0, kRaisedBlue}, {0.26f, kRaisedBlue}})
       .AtEnd(end);
   anim->AddState("Reverse", back);
+  // A small shake where the tile stays raised: the pair it was tried with has no path.
+  Clip refuse;
+  refuse.length = 0.3f;
+  const float a = lift * 0.45f;
+  refuse
+      .Add(AnimProp::OffsetX,
+           {{0, 0}, {0.05f, -a}, {0.11f, a}, {0.17f, -a * 0.6f}, {0.23f, a * 0.3f}, {0.3f, 0}})
+      .Add(AnimProp::OffsetY, {{0, lift}, {0.3f, lift}})
+      .Add(AnimProp::ScaleX, {{0, 1.08f}, {0.3f, 1.08f}})
+      .Add(AnimProp::ScaleY, {{0, 1.08f}, {0.3f, 1.08f}})
+      .Add(AnimProp::TintB, {{0, kRaisedBlue}, {0.3f, kRaisedBlue}})
+      .AtEnd(end);
+  anim->AddState(BlockObje::kRefuseState, refuse);
 }
 
 void AddEqualEffect(engine::Animator* anim) {
@@ -138,11 +151,16 @@ BlockObje* MakeTile(Node* parent, const BoardLayout& layout) {
 
   const float face = layout.intervalX * 0.74f;
   block->image = AddPicture(view, "Face", nullptr, {0, layout.intervalY * 0.035f}, {face, face});
-
-  const float plate = 60 * k;
-  Node* answer = Place(view, "Answer", {-38 * k, 50 * k * body.y / (148 * k)}, {plate, plate});
-  AddPicture(answer, "Plate", art::AnswerPlate(), {0, 0}, {plate, plate});
-  block->answerText = AddLabel(answer, "Number", "", {0, 0}, {plate, plate}, 36 * k);
+  block->faceAt = block->image->node()->localPosition;
+  block->faceSize = block->image->node()->size;
+  // While a number shows, the face moves up and shrinks a little, and the number takes a strip at
+  // the foot of the body's top face: nothing covers the face at any pitch.
+  const float p = layout.intervalX;
+  block->numberedFaceAt = {0, 0.18f * p};
+  block->numberedFaceSize = {0.56f * p, 0.56f * p};
+  Node* answer = Place(view, "Answer", {0, -0.275f * p}, {0.66f * p, 0.29f * p});
+  AddPicture(answer, "Plate", art::AnswerPlate(), {0, 0}, answer->size);
+  block->answerText = AddLabel(answer, "Number", "", {0, 0.01f * p}, answer->size, 0.27f * p);
   block->answerText->bold = true;
   block->answerText->wrap = false;
   answer->SetActive(false);
@@ -182,8 +200,12 @@ LineObje* MakeLinePiece(Node* parent, const BoardLayout& layout) {
 Node* AddBoard(Node* canvas, MyGameManager* manager, const BoardLayout& layout) {
   Node* board = Place(canvas, "Board", {0, layout.centreY}, {kDesignBoardWidth, layout.boxHeight});
   board->Add<engine::Button>([manager] { manager->EmptyPointTap(); });
+  // Under the play area and the frame's shown part, so a path round the edge runs on it too.
+  const float feltFrame = 0.4f;
   AddPicture(board, "Felt", art::Panel(), {0, 0},
-             {layout.intervalX * layout.columns + 24, layout.intervalY * layout.rows + 24}, kFelt);
+             {std::min(1080.0f, layout.intervalX * (layout.columns - 1 + feltFrame)),
+              layout.intervalY * (layout.rows - 1 + feltFrame)},
+             kFelt);
   // Row i sits one row spacing higher than a centred grid would.
   Node* content = Place(board, "Content", {0, -layout.intervalY}, {10, 10});
   manager->content = content;
@@ -191,6 +213,12 @@ Node* AddBoard(Node* canvas, MyGameManager* manager, const BoardLayout& layout) 
   manager->interval_Y = layout.intervalY;
   manager->blockTemplate = [layout](Node* parent) { return MakeTile(parent, layout); };
   manager->lineObjeTemplate = [layout](Node* parent) { return MakeLinePiece(parent, layout); };
+  // Over the tiles and their paths; the controller keeps it the last child of the content.
+  Node* cursor =
+      Place(content, "KeyCursor", {0, 0}, {layout.intervalX * 1.04f, layout.intervalY * 1.02f});
+  cursor->Add<engine::Image>(art::KeyCursor())->raycastTarget = false;
+  cursor->SetActive(false);
+  manager->keyCursor = cursor;
   manager->blockSprite = art::BlockFace();
   for (int k = 1; k <= art::kTileKinds; ++k)
     manager->haiSprites.push_back(art::TileFace(k));
@@ -216,10 +244,10 @@ engine::Button* AddControl(Node* parent, const std::string& name, const Words& w
 
 void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
   Node* zone = Place(canvas, "Controls", {0, 0}, {1080, 10});
-  AddControl(zone, "Undo", words.undo, {-kControlStep, kRow1Y}, kUndo,
-             [manager] { manager->Reverse(); });
-  AddControl(zone, "Restart", words.restart, {0, kRow1Y}, kRestart,
-             [manager] { manager->StageReset(); });
+  manager->undoButton = AddControl(zone, "Undo", words.undo, {-kControlStep, kRow1Y}, kUndo,
+                                   [manager] { manager->Reverse(); });
+  manager->restartButton = AddControl(zone, "Restart", words.restart, {0, kRow1Y}, kRestart,
+                                      [manager] { manager->StageReset(); });
 
   engine::Button* hint =
       AddControl(zone, "Hint", words.hint, {kControlStep, kRow1Y}, kHintBody, [manager] {
@@ -235,6 +263,7 @@ void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
   manager->hintText = AddLabel(hint->node(), "State", "OFF", {0, -32}, {kControlWidth - 40, 56}, 42,
                                Color::White());
   manager->hintText->bold = true;
+  manager->hintButton = hint;
 
   Node* normal = Place(zone, "Normal", {0, 0}, {1080, 10});
   AddControl(normal, "Help", words.help, {-kControlStep / 2, kRow2Y}, menu::kPlain, [manager] {
@@ -257,14 +286,16 @@ void AddControls(Node* canvas, MyGameManager* manager, const GameWords& words) {
   Node* showLabel = show->node()->Find("Label");
   showLabel->Get<LocalizeText>()->SetEnabled(false);
   manager->answerButtonText = showLabel->Get<engine::Text>();
-  Node* search = AddControl(answer, "Search", words.search, {0, kRow2Y}, kSearch, [manager] {
-                   manager->CallSe(0);
-                   manager->Search();
-                 })->node();
-  search->SetActive(false);
-  manager->searchButton = search;
-  AddControl(answer, "Next", words.next, {kControlStep, kRow2Y}, menu::kButton,
-             [manager] { manager->GoNextStage(); });
+  engine::Button* searchControl =
+      AddControl(answer, "Search", words.search, {0, kRow2Y}, kSearch, [manager] {
+        manager->CallSe(0);
+        manager->Search();
+      });
+  searchControl->node()->SetActive(false);
+  manager->searchButton = searchControl->node();
+  manager->searchControl = searchControl;
+  manager->nextButtons.push_back(AddControl(answer, "Next", words.next, {kControlStep, kRow2Y},
+                                            menu::kButton, [manager] { manager->GoNextStage(); }));
   manager->answerModeObje = {answer};
 }
 
@@ -289,6 +320,10 @@ void BuildGame(Node* root) {
   AddHeader(canvas, manager);
   AddControls(canvas, manager, words);
   AddGamePanels(canvas, manager, layout);
+  Node* focus = Place(canvas, "KeyFocus", {0, 0}, {100, 100});
+  focus->Add<engine::Image>(art::KeyCursor())->raycastTarget = false;
+  focus->SetActive(false);
+  manager->keyFocus = focus;
 }
 
 }  // namespace pairpath::scenes

@@ -50,8 +50,8 @@ engine::Button* AddEntryButton(Node* parent, const std::string& name, const Word
   return b;
 }
 
-// The price on a dark tag: a ticket and the number of them. Too dear, the tag is veiled and the
-// ticket locked, and the number (drawn above the veil) turns red.
+// The price on a dark tag: a ticket and the number of them. Too dear (and not owned), the tag is
+// veiled and the ticket locked, and the number (drawn above the veil) turns red.
 engine::Text* AddPriceTag(Node* parent, Vec2 at, Node** cover) {
   Node* tag = Place(parent, "Price", at, {210, 64});
   tag->Add<engine::Image>(art::ButtonFace(), menu::kInk);
@@ -92,20 +92,28 @@ BackGroundNode* MakeEntry(Node* parent, int number, const ShopWords& words) {
   owned->Add<engine::Image>(art::Disc(), menu::kCleared)->raycastTarget = false;
   AddImage(owned, "Check", art::MenuGlyph(art::Glyph::Check), {0, 0}, {40, 40}, Color::White())
       ->raycastTarget = false;
-  entry->selectRoot = Place(entry->haveRoot, "InUse", {12, -58}, {200, 92});
+  entry->selectRoot = Place(entry->haveRoot, "InUse", {2, -58}, {190, 92});
   entry->selectRoot->Add<engine::Image>(art::ButtonFace(), kInUse);
-  engine::Text* inUse = AddLabel(entry->selectRoot, "Label", words.inUse.Pick(), {0, 4}, {190, 90},
+  engine::Text* inUse = AddLabel(entry->selectRoot, "Label", words.inUse.Pick(), {0, 4}, {170, 88},
                                  menu::kSmallText, menu::kInk);
   inUse->bold = true;
-  entry->notSelectRoot = AddEntryButton(entry->haveRoot, "Use", words.use, {12, -58}, {200, 92},
+  entry->notSelectRoot = AddEntryButton(entry->haveRoot, "Use", words.use, {2, -58}, {190, 92},
                                         menu::kCleared, [entry] { entry->Select(); })
                              ->node();
   entry->notHaveRoot =
-      AddEntryButton(n, "Buy", words.buy, {12, -58}, {200, 92}, menu::kButton, [entry] {
+      AddEntryButton(n, "Buy", words.buy, {2, -58}, {190, 92}, menu::kButton, [entry] {
         entry->Buy();
       })->node();
-  AddEntryButton(n, "View", words.view, {176, -58}, {120, 92}, Color(1, 1, 1, 0.9f),
-                 [entry] { entry->Preview(); });
+  engine::Text* view = AddEntryButton(n, "View", words.view, {178, -58}, {134, 92},
+                                      Color(1, 1, 1, 0.9f), [entry] { entry->Preview(); })
+                           ->node()
+                           ->Find("Label")
+                           ->Get<engine::Text>();
+  view->wrap = false;
+  auto* viewFit = view->node()->Add<ShrinkToFit>();
+  viewFit->text = view;
+  viewFit->fontSize = menu::kSmallText;
+  viewFit->minFontSize = 30;
   return entry;
 }
 

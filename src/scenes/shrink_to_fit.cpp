@@ -2,37 +2,43 @@
 
 #include <algorithm>
 
+#include "engine/text_layout.h"
+#include "engine/world.h"
+
 namespace pairpath::scenes {
 
-float ShrinkToFit::EstimatedWidth(const std::string& utf8) {
-  float width = 0;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if ((byte & 0xC0) == 0x80)
-      continue;  // inside a multi-byte character, counted at its lead byte
-    if (byte >= 0xE0)
-      width += 1.0f;  // kana, kanji and other wide characters
-    else if (byte >= 0x80)
-      width += 0.7f;
-    else if (byte == ' ')
-      width += 0.3f;
-    else if (byte >= 'A' && byte <= 'Z')
-      width += 0.65f;
-    else
-      width += 0.53f;
-  }
-  return width;
+bool ShrinkToFit::Fits() {
+  // Half a pixel of the screen: the font's widths are whole pixels.
+  const float slack = 0.5f / std::max(world().PixelScale(), 0.01f);
+  return engine::MeasureText(world(), *text).Fits(slack);
 }
 
 void ShrinkToFit::Update(float) {
-  if (!text || text->text == fitted_)
+  if (!text)
+    return;
+  const float scale = world().PixelScale();
+  if (text->text == fitted_ && scale == fittedScale_)
     return;
   fitted_ = text->text;
-  const float estimate = EstimatedWidth(fitted_) * fontSize;
-  const float room = text->node()->size.x;
-  text->fontSize = estimate > room && estimate > 0
-                       ? std::max(minFontSize, fontSize * room / estimate)
-                       : fontSize;
+  fittedScale_ = scale;
+  text->fontSize = fontSize;
+  // Nothing to measure, and no reason to wait for the font before the first frame.
+  if (fitted_.empty())
+    return;
+  const engine::TextExtent first = engine::MeasureText(world(), *text);
+  if (Fits() || first.size.x <= 0)
+    return;
+  // Widths grow almost in proportion to the size: a guess from the overflow, then down a step
+  // at a time for what rounding to whole pixels adds.
+  const float byWidth = fontSize * first.box.x / first.size.x;
+  const float byHeight =
+      first.size.y > first.box.y ? fontSize * first.box.y / first.size.y : fontSize;
+  float size = std::max(minFontSize, std::min({fontSize, byWidth, byHeight}));
+  text->fontSize = size;
+  while (size > minFontSize && !Fits()) {
+    size = std::max(minFontSize, size - 1);
+    text->fontSize = size;
+  }
 }
 
 }  // namespace pairpath::scenes

@@ -2,6 +2,7 @@
 
 #include "app/title_manager.h"
 #include "art/pictures.h"
+#include "engine/button.h"
 #include "engine/image.h"
 #include "scenes/app_scenes.h"
 #include "scenes/menu_style.h"
@@ -22,6 +23,11 @@ struct TitleWords {
                 "Link matching tiles with two bends or fewer"};
   Words start{"スタート", "Start"};
   Words privacy{"プライバシーポリシー", "Privacy policy"};
+  Words loading{"記録を読み込んでいます…", "Loading your progress…"};
+  Words quit{"ペアパスを終了しますか?", "Quit pairpath?"};
+  Words quitNote{"進み具合はそのたびに保存されています。", "Your progress is saved as you play."};
+  Words quitYes{"終了する", "Quit"};
+  Words quitNo{"つづける", "Keep playing"};
 };
 
 const Color kPath = Color::Rgb8(235, 64, 72);
@@ -53,6 +59,26 @@ void AddIllustration(Node* canvas) {
     AddTile(board, "Middle" + std::to_string(i), middle[i], {-150.0f + 150 * i, -40});
   AddTile(board, "TileB", 7, b);
 }
+// Asked on Esc or the back key where the program may end itself; above everything, over a shade
+// that keeps touches off the screen below.
+Node* AddQuitDialog(Node* canvas, const TitleWords& words, TitleManager* manager) {
+  Node* shade = Place(canvas, "QuitDialog", {0, 0}, {1080 * 2, 1920 * 2});
+  shade->Add<engine::Image>(nullptr, Color(0.03f, 0.04f, 0.12f, 0.6f));
+  shade->Add<engine::Button>([] {});
+  Node* box = Place(shade, "Box", {0, 40}, {900, 620});
+  box->Add<engine::Image>(art::Panel());
+  engine::Text* title =
+      AddLabel(box, "Title", words.quit.Pick(), {0, 190}, {820, 110}, 64, menu::kInk);
+  title->bold = true;
+  AddLabel(box, "Text", words.quitNote.Pick(), {0, 50}, {820, 120}, menu::kSmallText,
+           menu::kSoftInk);
+  AddButton(box, "Quit", words.quitYes.jap, words.quitYes.other, {-205, -170}, {380, 150},
+            Color::Rgb8(255, 170, 170), [manager] { manager->Quit(); });
+  AddButton(box, "Stay", words.quitNo.jap, words.quitNo.other, {205, -170}, {380, 150},
+            menu::kButton, [manager] { manager->CancelQuit(); });
+  shade->SetActive(false);
+  return shade;
+}
 }  // namespace
 
 void BuildTitle(Node* root) {
@@ -68,11 +94,20 @@ void BuildTitle(Node* root) {
 
   AddIllustration(canvas);
 
-  AddButton(canvas, "Start", words.start.jap, words.start.other, {0, -430}, {640, 190},
-            menu::kButton, [manager] { manager->StageSelect(); });
+  manager->startButton = AddButton(canvas, "Start", words.start.jap, words.start.other, {0, -430},
+                                   {640, 190}, menu::kButton, [manager] { manager->StageSelect(); })
+                             ->node();
+  engine::Text* loading =
+      AddLocalizedLabel(canvas, "ProgressLoading", words.loading.jap, words.loading.other,
+                        {0, -430}, {900, 190}, 56, Color::White());
+  loading->outlineColor = menu::kOutline;
+  loading->outlineWidth = 3;
+  manager->progressLoading = loading->node();
+  manager->progressLoading->SetActive(false);
   AddButton(canvas, "Privacy", words.privacy.jap, words.privacy.other, {0, -800}, {600, 120},
             Color(1, 1, 1, 0.85f), [manager] { manager->OpenPrivacyPolicy(); });
   AddSoundSwitches(canvas, {330, 735});
+  manager->quitDialog = AddQuitDialog(canvas, words, manager);
 }
 
 }  // namespace pairpath::scenes

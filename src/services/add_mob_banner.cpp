@@ -49,6 +49,19 @@ void AddMobBanner::interstitialShow() {
     interstitial->Show();
 }
 
+bool AddMobBanner::IsInterstitialShowing() const {
+  return interstitial && interstitial->IsShowing();
+}
+
+bool AddMobBanner::CloseInterstitial() {
+  if (!IsInterstitialShowing())
+    return false;
+  // The closed event replaces the advert: keep this one alive through it.
+  std::shared_ptr<InterstitialAd> shown = interstitial;
+  shown->Close();
+  return true;
+}
+
 void AddMobBanner::HandleAdClosed(InterstitialAd* sender, const AdEventArgs&) {
   if (sender != interstitial.get())
     return;

@@ -11,70 +11,84 @@ FetchDataStoreClient::FetchDataStoreClient(Config config,
                                            std::shared_ptr<engine::MainThreadQueue> mainThread)
     : config_(std::move(config)),
       calls_(parse_rest::CheckEndpoint(config_.endpoint), config_.appId, config_.clientKey),
-      mainThread_(std::move(mainThread)) {}
+      mainThread_(std::move(mainThread)) {
+  send_ = [this](HttpRequest request, std::function<void(parse_rest::Answer)> then) {
+    current_ = web_fetch::Start(request, config_.totalTimeout, parse_rest::kMaxResponseBytes,
+                                [this, then = std::move(then)](HttpResponse response) {
+                                  current_ = 0;
+                                  then(std::move(response));
+                                });
+  };
+}
 
 FetchDataStoreClient::~FetchDataStoreClient() {
   if (current_ != 0)
     web_fetch::Abort(current_);
 }
 
-void FetchDataStoreClient::Carry(parse_rest::Calls::Request request, Finish finish) {
-  jobs_.push_back({std::move(request), std::move(finish)});
-  if (current_ == 0)
-    StartNext();
+void FetchDataStoreClient::Enqueue(Job job) {
+  jobs_.push_back(std::move(job));
+  StartNext();
 }
 
 void FetchDataStoreClient::StartNext() {
-  while (current_ == 0 && !jobs_.empty()) {
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    if (auto* refused = std::get_if<DataStoreError>(&job.request)) {
-      mainThread_->Post([finish = std::move(job.finish), refused = std::move(*refused)]() mutable {
-        finish(std::move(refused));
-      });
-      continue;
-    }
-    current_ = web_fetch::Start(
-        std::get<HttpRequest>(job.request), config_.totalTimeout, parse_rest::kMaxResponseBytes,
-        [this, finish = std::move(job.finish)](HttpResponse response) mutable {
-          current_ = 0;
-          mainThread_->Post([finish = std::move(finish), response = std::move(response)]() mutable {
-            finish(std::move(response));
-          });
-          StartNext();
-        });
-  }
+  if (busy_ || jobs_.empty())
+    return;
+  busy_ = true;
+  Job job = std::move(jobs_.front());
+  jobs_.pop_front();
+  job();
+}
+
+void FetchDataStoreClient::Finished() {
+  busy_ = false;
+  StartNext();
 }
 
 void FetchDataStoreClient::SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) {
-  Carry(calls_.SignIn(anonymousId), [done = std::move(done)](parse_rest::Answer answer) {
-    auto result = parse_rest::ReadSignIn(answer);
-    if (done)
-      done(std::move(result.error), std::move(result.session));
+  Enqueue([this, anonymousId = std::move(anonymousId), done = std::move(done)]() mutable {
+    calls_.SignIn(
+        send_, std::move(anonymousId),
+        [this, done = std::move(done)](parse_rest::SignInResult result) mutable {
+          mainThread_->Post([done = std::move(done), result = std::move(result)]() mutable {
+            if (done)
+              done(std::move(result.error), std::move(result.session));
+          });
+          Finished();
+        });
   });
 }
 
 void FetchDataStoreClient::SaveInBackground(DataStoreObject object, std::string session,
                                             SaveDone done) {
-  auto request = calls_.Save(object, session);
-  Carry(std::move(request),
-        [object = std::move(object), done = std::move(done)](parse_rest::Answer answer) mutable {
-          auto result = parse_rest::ReadSave(answer, std::move(object));
-          if (done)
-            done(std::move(result.error), std::move(result.saved));
-        });
+  Enqueue([this, object = std::move(object), session = std::move(session),
+           done = std::move(done)]() mutable {
+    calls_.Save(send_, std::move(object), std::move(session),
+                [this, done = std::move(done)](parse_rest::SaveResult result) mutable {
+                  mainThread_->Post([done = std::move(done), result = std::move(result)]() mutable {
+                    if (done)
+                      done(std::move(result.error), std::move(result.saved));
+                  });
+                  Finished();
+                });
+  });
 }
 
 void FetchDataStoreClient::FindEqualInBackground(std::string className, std::string field,
                                                  std::string value, std::string session,
                                                  QueryDone done) {
-  auto request = calls_.Find(className, field, value, session);
-  Carry(std::move(request),
-        [className = std::move(className), done = std::move(done)](parse_rest::Answer answer) {
-          auto result = parse_rest::ReadFind(answer, className);
-          if (done)
-            done(std::move(result.error), std::move(result.found));
-        });
+  Enqueue([this, className = std::move(className), field = std::move(field),
+           value = std::move(value), session = std::move(session),
+           done = std::move(done)]() mutable {
+    calls_.Find(send_, std::move(className), std::move(field), std::move(value), std::move(session),
+                [this, done = std::move(done)](parse_rest::FindResult result) mutable {
+                  mainThread_->Post([done = std::move(done), result = std::move(result)]() mutable {
+                    if (done)
+                      done(std::move(result.error), std::move(result.found));
+                  });
+                  Finished();
+                });
+  });
 }
 
 }  // namespace pairpath::services

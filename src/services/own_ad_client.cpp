@@ -103,6 +103,23 @@ class OwnInterstitial : public InterstitialAd,
 
   bool IsLoaded() const override { return loaded_ && !destroyed_; }
 
+  bool IsShowing() const override { return showing_ && !destroyed_; }
+
+  // Also before its card is on screen: a card still being painted then never comes up.
+  void Close() override {
+    if (!showing_ || destroyed_)
+      return;
+    const bool wasOnScreen = onScreen_;
+    onScreen_ = false;
+    showing_ = false;
+    loaded_ = false;  // each advert is shown once
+    if (wasOnScreen)
+      if (OwnAdLayer* layer = layer_.get())
+        layer->HideInterstitial();
+    auto keep = shared_from_this();
+    OnAdClosed.Emit(this, {});
+  }
+
   void Show() override {
     OwnAdLayer* layer = layer_.get();
     auto client = client_.lock();
@@ -153,18 +170,6 @@ class OwnInterstitial : public InterstitialAd,
       if (auto ad = self.lock())
         ad->Close();
     });
-  }
-
-  void Close() {
-    if (!onScreen_)
-      return;
-    onScreen_ = false;
-    showing_ = false;
-    loaded_ = false;  // each advert is shown once
-    if (OwnAdLayer* layer = layer_.get())
-      layer->HideInterstitial();
-    auto keep = shared_from_this();
-    OnAdClosed.Emit(this, {});
   }
 
   engine::Ref<OwnAdLayer> layer_;

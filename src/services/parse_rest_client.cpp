@@ -46,51 +46,57 @@ void ParseRestClient::Run(std::stop_token stop) {
   }
 }
 
-template <typename Finish>
-void ParseRestClient::Carry(parse_rest::Calls::Request request, Finish finish) {
-  Enqueue([this, request = std::move(request), finish = std::move(finish)](
-              HttpExchange& exchange, std::stop_token stop) mutable {
-    parse_rest::Answer answer;
-    if (auto* refused = std::get_if<DataStoreError>(&request))
-      answer = std::move(*refused);
-    else
-      answer = exchange.Perform(std::get<HttpRequest>(request), stop);
-    if (stop.stop_requested())
-      return;
-    mainThread_->Post([finish = std::move(finish), answer = std::move(answer)]() mutable {
-      finish(std::move(answer));
-    });
-  });
+parse_rest::Calls::Send ParseRestClient::SendOn(HttpExchange& exchange, std::stop_token stop) {
+  return [&exchange, stop](HttpRequest request, std::function<void(parse_rest::Answer)> then) {
+    then(exchange.Perform(request, stop));
+  };
 }
 
 void ParseRestClient::SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) {
-  Carry(calls_.SignIn(anonymousId), [done = std::move(done)](parse_rest::Answer answer) {
-    auto result = parse_rest::ReadSignIn(answer);
-    if (done)
-      done(std::move(result.error), std::move(result.session));
+  Enqueue([this, anonymousId = std::move(anonymousId), done = std::move(done)](
+              HttpExchange& exchange, std::stop_token stop) mutable {
+    calls_.SignIn(
+        SendOn(exchange, stop), std::move(anonymousId),
+        [this, stop, done = std::move(done)](parse_rest::SignInResult result) mutable {
+          if (stop.stop_requested() || !done)
+            return;
+          mainThread_->Post([done = std::move(done), result = std::move(result)]() mutable {
+            done(std::move(result.error), std::move(result.session));
+          });
+        });
   });
 }
 
 void ParseRestClient::SaveInBackground(DataStoreObject object, std::string session, SaveDone done) {
-  auto request = calls_.Save(object, session);
-  Carry(std::move(request),
-        [object = std::move(object), done = std::move(done)](parse_rest::Answer answer) mutable {
-          auto result = parse_rest::ReadSave(answer, std::move(object));
-          if (done)
-            done(std::move(result.error), std::move(result.saved));
-        });
+  Enqueue([this, object = std::move(object), session = std::move(session), done = std::move(done)](
+              HttpExchange& exchange, std::stop_token stop) mutable {
+    calls_.Save(SendOn(exchange, stop), std::move(object), std::move(session),
+                [this, stop, done = std::move(done)](parse_rest::SaveResult result) mutable {
+                  if (stop.stop_requested() || !done)
+                    return;
+                  mainThread_->Post([done = std::move(done), result = std::move(result)]() mutable {
+                    done(std::move(result.error), std::move(result.saved));
+                  });
+                });
+  });
 }
 
 void ParseRestClient::FindEqualInBackground(std::string className, std::string field,
                                             std::string value, std::string session,
                                             QueryDone done) {
-  auto request = calls_.Find(className, field, value, session);
-  Carry(std::move(request),
-        [className = std::move(className), done = std::move(done)](parse_rest::Answer answer) {
-          auto result = parse_rest::ReadFind(answer, className);
-          if (done)
-            done(std::move(result.error), std::move(result.found));
-        });
+  Enqueue([this, className = std::move(className), field = std::move(field),
+           value = std::move(value), session = std::move(session),
+           done = std::move(done)](HttpExchange& exchange, std::stop_token stop) mutable {
+    calls_.Find(SendOn(exchange, stop), std::move(className), std::move(field), std::move(value),
+                std::move(session),
+                [this, stop, done = std::move(done)](parse_rest::FindResult result) mutable {
+                  if (stop.stop_requested() || !done)
+                    return;
+                  mainThread_->Post([done = std::move(done), result = std::move(result)]() mutable {
+                    done(std::move(result.error), std::move(result.found));
+                  });
+                });
+  });
 }
 
 }  // namespace pairpath::services

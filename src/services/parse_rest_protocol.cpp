@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <random>
 
 namespace pairpath::services::parse_rest {
 
@@ -131,7 +134,7 @@ bool IsHeaderValue(std::string_view value) {
 }
 
 std::vector<std::string> Headers(std::string_view appId, std::string_view clientKey,
-                                 std::string_view session) {
+                                 std::string_view session, std::string_view requestId) {
   // "Expect:" drops the 100-continue round trip before a body.
   std::vector<std::string> headers = {"X-Parse-Application-Id: " + std::string(appId),
                                       "X-Parse-Client-Key: " + std::string(clientKey),
@@ -139,7 +142,22 @@ std::vector<std::string> Headers(std::string_view appId, std::string_view client
                                       "Expect:"};
   if (!session.empty())
     headers.push_back("X-Parse-Session-Token: " + std::string(session));
+  if (!requestId.empty())
+    headers.push_back("X-Parse-Request-Id: " + std::string(requestId));
   return headers;
+}
+
+std::string NewRequestId() {
+  // Its own source, seeded from the system's: ids are made on any thread, and two installations
+  // must never share one.
+  thread_local std::mt19937_64 source{[] {
+    std::random_device device;
+    return (uint64_t{device()} << 32) ^ device();
+  }()};
+  char text[33];
+  std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(source()),
+                static_cast<unsigned long long>(source()));
+  return text;
 }
 
 bool IsSessionToken(std::string_view token) {
@@ -178,6 +196,19 @@ std::string QueryUrl(const Endpoint& endpoint, std::string_view className, std::
   where[std::string(field)] = std::string(value);
   return endpoint.base + "/classes/" + std::string(className) + "?where=" + Escape(Dump(where)) +
          "&order=createdAt";
+}
+
+std::string LookupUrl(const Endpoint& endpoint, const DataStoreObject& object) {
+  if (!IsClassName(object.className))
+    return {};
+  json where = json::object();
+  for (const auto& [name, value] : object.fields) {
+    if (!IsFieldName(name))
+      return {};
+    where[name] = value;
+  }
+  return endpoint.base + "/classes/" + object.className + "?where=" + Escape(Dump(where)) +
+         "&order=createdAt&limit=1";
 }
 
 std::string SaveUrl(const Endpoint& endpoint, const DataStoreObject& object) {
@@ -259,12 +290,24 @@ std::string RefusalText(long status, std::string_view body) {
   return text + ": " + reason;
 }
 
-bool IsInvalidSession(std::string_view body) {
+namespace {
+
+bool HasErrorCode(std::string_view body, int wanted) {
   std::optional<json> answer = ParseJson(body);
   if (!answer || !answer->is_object())
     return false;
   auto code = answer->find("code");
-  return code != answer->end() && code->is_number_integer() && *code == 209;
+  return code != answer->end() && code->is_number_integer() && *code == wanted;
+}
+
+}  // namespace
+
+bool IsInvalidSession(std::string_view body) {
+  return HasErrorCode(body, 209);
+}
+
+bool IsDuplicateRequest(std::string_view body) {
+  return HasErrorCode(body, 159);
 }
 
 DataStoreError Refusal(long status, std::string_view body) {

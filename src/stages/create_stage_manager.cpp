@@ -164,6 +164,11 @@ float CreateStageManager::Score(const GameUtil& board, float toBeat) const {
   return holder.Evolute(board);
 }
 
+float CreateStageManager::StageScore(const std::string& stage) const {
+  GameUtil board(stage);
+  return Score(board, std::numeric_limits<float>::lowest());
+}
+
 std::optional<CreateStageManager::HoResult> CreateStageManager::RandomRvoSim(
     const std::string& data, float toBeat, std::string* error) const {
   try {

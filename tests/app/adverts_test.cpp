@@ -111,6 +111,23 @@ TEST_F(AdvertsTest, TheInterstitialCoversTheScreenUntilItsCloseControlIsTapped) 
   EXPECT_TRUE(cardPicture.expired()) << "a closed card's 4 MB are let go, though its advert lives";
 }
 
+// On a menu as on the game screen, the advert is the topmost thing: the back key closes it first.
+TEST_F(AdvertsTest, OnAMenuTheBackKeyClosesAnInterstitialBeforeTheScreenHearsIt) {
+  Boot();
+  Go("StageTypeSelect");
+  Ads()->RequestInterstitial();
+  ASSERT_TRUE(UntilLoaded());
+  Ads()->interstitialShow();
+  ASSERT_TRUE(Until([&] { return driver().IsActive(kInterstitial); }));
+  driver().PressBack();
+  EXPECT_FALSE(driver().IsActive(kInterstitial));
+  app->Step(2);
+  EXPECT_EQ(Scene(), "StageTypeSelect");
+  driver().PressBack();
+  app->Step(2);
+  EXPECT_EQ(Scene(), "Title");
+}
+
 TEST_F(AdvertsTest, OfflineNoAdvertShowsAndTheFirstOneOnlineLoadsAtTheNextCheck) {
   services::OverrideReachability(Reachability::NotReachable);
   Boot();

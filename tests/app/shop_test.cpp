@@ -86,8 +86,9 @@ TEST_F(ShopTest, APurchaseNeedsThePriceAndIsSilentWhenRefused) {
   }
 }
 
-TEST_F(ShopTest, PricesAboveTheBalanceTurnRedAndCoveredOwnedOnesIncluded) {
-  SetBalance(80);
+// An owned entry is never locked, however far its price is above the balance.
+TEST_F(ShopTest, PricesAboveTheBalanceTurnRedAndCoveredUnlessOwned) {
+  SetBalance(70);
   SaveData::SetHaveBackGround(3, true);  // 80, owned
   Open();
   const auto tooDear = [&](int i) {
@@ -99,9 +100,9 @@ TEST_F(ShopTest, PricesAboveTheBalanceTurnRedAndCoveredOwnedOnesIncluded) {
   };
   EXPECT_EQ(std::vector<bool>({tooDear(0), tooDear(1), tooDear(2), tooDear(3)}),
             std::vector<bool>({false, false, false, false}));
-  ASSERT_TRUE(driver().Tap(EntryPath(2) + "/Buy"));  // 50: 30 left
+  ASSERT_TRUE(driver().Tap(EntryPath(2) + "/Buy"));  // 50: 20 left
   EXPECT_EQ(std::vector<bool>({tooDear(0), tooDear(1), tooDear(2), tooDear(3)}),
-            std::vector<bool>({false, false, true, true}));
+            std::vector<bool>({false, true, false, false}));
   EXPECT_EQ(driver().TextOf(EntryPath(2) + "/Price/Count"), "50");
 }
 
@@ -187,6 +188,34 @@ TEST_F(ShopTest, LeavingAfterAChangeSendsTheShopRecordOnce) {
     EXPECT_EQ(ShopRecord(), c.record);
     EXPECT_EQ(backend->saves, c.record.empty() ? 0 : 1);
   }
+}
+
+// Esc or the back key closes the panel on top first; with none open it leaves as the back button
+// does, record and all.
+TEST_F(ShopTest, TheBackKeyClosesAPanelFirstThenLeavesWithTheRecord) {
+  SetBalance(80);
+  Open();
+  ASSERT_TRUE(driver().Tap(EntryPath(1) + "/View"));
+  ASSERT_TRUE(driver().IsActive("Canvas/Preview"));
+  driver().PressBack();
+  EXPECT_FALSE(driver().IsActive("Canvas/Preview"));
+  EXPECT_EQ(manager->previewImage->picture, nullptr) << "a closed panel lets its picture go";
+  EXPECT_EQ(Scene(), "Shop");
+
+  ASSERT_TRUE(driver().Tap(EntryPath(2) + "/Buy"));
+  ASSERT_TRUE(driver().IsActive("Canvas/BuyEnd"));
+  driver().PressBack();
+  EXPECT_FALSE(driver().IsActive("Canvas/BuyEnd"));
+  app->Advance(2 * MainManager::instance->fadeTime + 0.2f);
+  EXPECT_EQ(Scene(), "Shop");
+
+  driver().PressBack();
+  driver().PressBack();  // dropped while the screen fades out
+  app->Advance(2 * MainManager::instance->fadeTime + 0.2f);
+  SettleLog();
+  EXPECT_EQ(Scene(), "StageTypeSelect");
+  EXPECT_EQ(ShopRecord(), "T30S0H0,2,");
+  EXPECT_EQ(backend->saves, 1);
 }
 
 TEST_F(ShopTest, EntryNamesFollowTheDeviceLanguage) {

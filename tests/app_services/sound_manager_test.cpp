@@ -186,6 +186,9 @@ class BackgroundMusicTest : public SoundManagerTest {
       gate.set_value();  // a failed check must not leave the worker waiting
     } catch (const std::future_error&) {
     }
+    // A manager that has gone no longer waits for its worker, and the maker uses this fixture.
+    for (int i = 0; i < 1000 && inFlight > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   void BuildWithMaker(bool bgmState) {
     app.World().Scenes().Register("Boot", 0, [this, bgmState](engine::Node* root) {
@@ -197,12 +200,15 @@ class BackgroundMusicTest : public SoundManagerTest {
       sm->seClip = effects;
       sm->bgmState = bgmState;
       sm->makeMusic = [this] {
+        ++inFlight;
         // Only a gate the test opens: the worker may not be done at the first frame.
         opened.wait();
+        madeAfterGone = managerGone.load();
         // Counted once the copy handed back exists, so that `made` and the use count together
         // tell when the handover is over.
         engine::AudioClipRef copy = music;
         ++made;
+        --inFlight;
         return copy;
       };
     });
@@ -249,6 +255,8 @@ class BackgroundMusicTest : public SoundManagerTest {
   std::promise<void> gate;
   std::shared_future<void> opened = gate.get_future().share();
   std::atomic<int> made{0};
+  std::atomic<int> inFlight{0};
+  std::atomic<bool> managerGone{false}, madeAfterGone{false};
 };
 
 TEST_F(BackgroundMusicTest, TheFirstFramesRunWithoutMusicWhichStartsWhenMade) {
@@ -338,6 +346,25 @@ TEST_F(BackgroundMusicTest, MusicMadeForAManagerThatHasGoneIsDropped) {
   EXPECT_EQ(SoundManager::instance, nullptr);
   app.Step(3);
   EXPECT_TRUE(Played().empty());
+}
+
+// The player goes only with the program: its end must not wait for music still being made
+// (a second or more on a slow machine's first start).
+TEST_F(BackgroundMusicTest, TheManagersEndDoesNotWaitForMusicStillBeingMade) {
+  BuildWithMaker(true);
+  // Opens the gate once the manager has gone, or after 5 s if its end waits for the worker.
+  std::thread opener([this] {
+    for (int i = 0; i < 500 && !managerGone; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    gate.set_value();
+  });
+  SoundManager::instance->node()->Destroy();
+  app.Step(1);
+  managerGone = true;
+  opener.join();
+  ASSERT_TRUE(StepUntil([this] { return made == 1; }));
+  EXPECT_TRUE(madeAfterGone);
+  EXPECT_EQ(SoundManager::instance, nullptr);
 }
 
 }  // namespace

@@ -94,6 +94,66 @@ LinearImage Simulate(const LinearImage& image, Vision vision) {
   return out;
 }
 
+std::array<float, 3> ToLab(const std::array<float, 4>& p) {
+  const double r = p[0], g = p[1], b = p[2];
+  const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+  const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+  const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+  const auto f = [](double t) {
+    return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+  };
+  const double fx = f(x), fy = f(y), fz = f(z);
+  return {float(116 * fy - 16), float(500 * (fx - fy)), float(200 * (fy - fz))};
+}
+
+float DeltaE2000(const std::array<float, 3>& c1, const std::array<float, 3>& c2) {
+  // Sharma, Wu and Dalal (2005), with kL = kC = kH = 1.
+  constexpr double kPi = 3.14159265358979323846;
+  const auto deg = [](double r) { return r * 180 / kPi; };
+  const auto rad = [](double d) { return d * kPi / 180; };
+  const double L1 = c1[0], a1 = c1[1], b1 = c1[2], L2 = c2[0], a2 = c2[1], b2 = c2[2];
+  const double C1 = std::hypot(a1, b1), C2 = std::hypot(a2, b2);
+  const double Cm = (C1 + C2) / 2;
+  const double G = 0.5 * (1 - std::sqrt(std::pow(Cm, 7) / (std::pow(Cm, 7) + std::pow(25.0, 7))));
+  const double a1p = (1 + G) * a1, a2p = (1 + G) * a2;
+  const double C1p = std::hypot(a1p, b1), C2p = std::hypot(a2p, b2);
+  const auto hue = [&](double b, double a) {
+    if (a == 0 && b == 0)
+      return 0.0;
+    const double h = deg(std::atan2(b, a));
+    return h < 0 ? h + 360 : h;
+  };
+  const double h1p = hue(b1, a1p), h2p = hue(b2, a2p);
+  const double dLp = L2 - L1, dCp = C2p - C1p;
+  double dhp = 0;
+  if (C1p * C2p != 0) {
+    dhp = h2p - h1p;
+    if (dhp > 180)
+      dhp -= 360;
+    else if (dhp < -180)
+      dhp += 360;
+  }
+  const double dHp = 2 * std::sqrt(C1p * C2p) * std::sin(rad(dhp / 2));
+  const double Lpm = (L1 + L2) / 2, Cpm = (C1p + C2p) / 2;
+  double hpm = h1p + h2p;
+  if (C1p * C2p != 0) {
+    if (std::abs(h1p - h2p) <= 180)
+      hpm = (h1p + h2p) / 2;
+    else
+      hpm = h1p + h2p < 360 ? (h1p + h2p + 360) / 2 : (h1p + h2p - 360) / 2;
+  }
+  const double T = 1 - 0.17 * std::cos(rad(hpm - 30)) + 0.24 * std::cos(rad(2 * hpm)) +
+                   0.32 * std::cos(rad(3 * hpm + 6)) - 0.20 * std::cos(rad(4 * hpm - 63));
+  const double dTheta = 30 * std::exp(-std::pow((hpm - 275) / 25, 2));
+  const double Rc = 2 * std::sqrt(std::pow(Cpm, 7) / (std::pow(Cpm, 7) + std::pow(25.0, 7)));
+  const double Sl = 1 + 0.015 * std::pow(Lpm - 50, 2) / std::sqrt(20 + std::pow(Lpm - 50, 2));
+  const double Sc = 1 + 0.045 * Cpm;
+  const double Sh = 1 + 0.015 * Cpm * T;
+  const double Rt = -std::sin(rad(2 * dTheta)) * Rc;
+  const double l = dLp / Sl, c = dCp / Sc, h = dHp / Sh;
+  return float(std::sqrt(l * l + c * c + h * h + Rt * c * h));
+}
+
 float Luminance(const std::array<float, 4>& p) {
   return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
 }

@@ -35,6 +35,10 @@ float ContrastRatio(float luminanceA, float luminanceB);
 // The relative luminance of every pixel of a picture within an area of the design (centre and
 // size in design units, y up; the picture spans the 1080 × 1920 design area).
 std::vector<float> LuminancesIn(const engine::Picture& p, engine::Rect designArea);
+// CIE L*a*b* (D65) of a linear pixel, and the CIEDE2000 colour difference of two such colours:
+// about 2 is just noticeable side by side, above 10 reads as another colour at a glance.
+std::array<float, 3> ToLab(const std::array<float, 4>& px);
+float DeltaE2000(const std::array<float, 3>& lab1, const std::array<float, 3>& lab2);
 // The lightness a grey-scale rendering shows (luma of the encoded values, 0..1).
 float Grey(const std::array<float, 4>& px);
 

@@ -20,12 +20,18 @@ async function call(method, path, { body, headers = clientHeaders, query } = {})
   const url = new URL(`${base}${path}`);
   for (const [name, value] of Object.entries(query ?? {}))
     url.searchParams.set(name, typeof value === 'string' ? value : JSON.stringify(value));
-  const res = await fetch(url, {
-    method,
-    headers,
-    body: body === undefined ? undefined : typeof body === 'string' ? body : JSON.stringify(body),
-    signal: AbortSignal.timeout(10000),
-  });
+  let res;
+  try {
+    res = await fetch(url, {
+      method,
+      headers,
+      body: body === undefined ? undefined : typeof body === 'string' ? body : JSON.stringify(body),
+      signal: AbortSignal.timeout(10000),
+    });
+  } catch (e) {
+    // The balancer answers an oversized body at once and closes, while the body is still going out.
+    return { status: 0, json: null, text: `connection closed (${e.cause?.code ?? e.message})` };
+  }
   const text = await res.text();
   let json = null;
   try {
@@ -85,7 +91,7 @@ const record = (fields) => ({ UserId: 'a1b2c3d4', Stage: 'MC0', Shop: '', ...fie
 // An answer leaks when it holds any record at all (the attacker has none of its own).
 const leaks = (r) => r.status < 300 && (r.json?.results?.length > 0 || r.json?.count > 0 ||
   r.json?.UserId !== undefined);
-const wrote = (r) => r.status < 300;
+const wrote = (r) => r.status > 0 && r.status < 300;
 
 const attacks = [
   ['list all records', (h) => call('GET', '/classes/StageClear', { headers: h }), leaks],

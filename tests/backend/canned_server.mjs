@@ -6,6 +6,9 @@
 //   notarray  "results" is an object                nonstring a record with number/null fields
 //   badid     results and created ids that are not [A-Za-z0-9]+
 //   deep      "results" nested 30000 arrays deep
+//   dupfound  a create answered "duplicate request"; the lookup then finds the object
+//   duplost   the first create and sign-in answered "duplicate request", the lookup finds nothing,
+//             the next try is answered as ok would
 // GET /_requests lists every request seen (method, url, headers); DELETE /_requests forgets them.
 // With a key and certificate file (arguments 1 and 2) the same answers are also served over https,
 // with that self-signed certificate. Prints "PORT" or "PORT TLS-PORT" once listening; stops on
@@ -50,6 +53,15 @@ function answer(kind, req, res) {
     case 'badid':
       return send(res, creating ? 201 : 200,
         creating ? { objectId: '../x' } : { results: [{ objectId: 'a/../b', Stage: 's' }] });
+    case 'dupfound':
+      if (creating) return send(res, 400, { code: 159, error: 'Duplicate request' });
+      return send(res, 200, { results: [{ objectId: 'Landed1', UserId: 'u' }] });
+    case 'duplost': {
+      const tries = requests.filter((r) => r.method === req.method && r.url === req.url).length;
+      if (creating && tries === 1) return send(res, 400, { code: 159, error: 'Duplicate request' });
+      if (!creating) return send(res, 200, { results: [] });
+      return answer('ok', req, res);
+    }
     case 'deep':
       return send(res, 200, `{"results":${'['.repeat(30000)}${']'.repeat(30000)}}`);
     default:

@@ -35,6 +35,14 @@ struct Outcome {
   std::string objectId;
 };
 
+std::string Unescape(std::string_view text) {
+  int length = 0;
+  char* raw = curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length);
+  std::string value(raw, static_cast<size_t>(length));
+  curl_free(raw);
+  return value;
+}
+
 std::optional<std::string> Reason(const std::optional<services::DataStoreError>& error) {
   return error ? std::optional(error->reason) : std::nullopt;
 }
@@ -160,6 +168,8 @@ TEST(ParseRestTransport, KeysGoOnlyInHeadersAndRequestsKeepCallOrder) {
       EXPECT_FALSE(request["headers"].contains("x-parse-session-token"));
     else
       EXPECT_EQ(request["headers"]["x-parse-session-token"], "r:token1");
+    // Only the sign-in and the create are made safe to retry by an id of their own.
+    EXPECT_EQ(request["headers"].contains("x-parse-request-id"), i < 2);
     const std::string url = request["url"];
     EXPECT_THAT(url, ::testing::Not(HasSubstr(kAppId)));
     EXPECT_THAT(url, ::testing::Not(HasSubstr(kClientKey)));
@@ -178,6 +188,65 @@ TEST(ParseRestTransport, KeysGoOnlyInHeadersAndRequestsKeepCallOrder) {
   const std::string query = requests[2]["url"];
   EXPECT_EQ(std::count(query.begin(), query.end(), '&'), 1);
   EXPECT_THAT(query, ::testing::EndsWith("&order=createdAt"));
+}
+
+// What a balancer's retry can leave: the server has seen the request id of a try that never
+// answered, so the retry is refused as a duplicate although that try may not have landed.
+TEST(ParseRestTransport, ACreateOrSignInRefusedAsADuplicateEndsWithOneObjectOrUser) {
+  struct Case {
+    const char* path;
+    bool signIn;
+    std::vector<std::string> requests;  // method and path, in order
+    const char* objectId;
+  };
+  const Case cases[] = {
+      {"dupfound", false, {"POST /dupfound/classes/StageClear", "GET lookup"}, "Landed1"},
+      {"duplost",
+       false,
+       {"POST /duplost/classes/StageClear", "GET lookup", "POST /duplost/classes/StageClear"},
+       "Ok123"},
+      {"duplost", true, {"POST /duplost/users", "POST /duplost/users"}, "U1"},
+  };
+  Installation installation;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.signIn ? " sign-in" : " create"));
+    CannedRequests("DELETE");
+    auto client = ClientFor(Env("PAIRPATH_TEST_CANNED_URL") + "/" + c.path, kAppId, kClientKey,
+                            installation.Queue());
+    Outcome outcome;
+    if (c.signIn) {
+      client->SignInAnonymouslyInBackground("anon-1", [&](auto error, auto session) {
+        outcome = {true, Reason(error), {}, session.userObjectId};
+      });
+    } else {
+      Save(*client, {"StageClear", "", {{"UserId", "u"}, {"Stage", "SG0"}}, "U1"}, outcome);
+    }
+    ASSERT_TRUE(installation.RunFramesUntil([&] { return outcome.done; }, std::chrono::seconds(5)));
+    ASSERT_FALSE(outcome.error) << *outcome.error;
+    EXPECT_EQ(outcome.objectId, c.objectId);
+
+    json requests = CannedRequests();
+    ASSERT_EQ(requests.size(), c.requests.size());
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < requests.size(); ++i) {
+      const json& request = requests[i];
+      const std::string url = request["url"];
+      if (request["method"] == "GET") {
+        EXPECT_EQ(c.requests[i], "GET lookup");
+        const std::string where = url.substr(url.find("where=") + 6);
+        EXPECT_EQ(json::parse(Unescape(where.substr(0, where.find('&')))),
+                  json({{"UserId", "u"}, {"Stage", "SG0"}}));
+        continue;
+      }
+      EXPECT_EQ(request["method"].get<std::string>() + " " + url, c.requests[i]);
+      ids.push_back(request["headers"].value("x-parse-request-id", ""));
+      EXPECT_EQ(ids.back().size(), 32u);
+    }
+    // A new try is a new request, which the server's check lets through.
+    if (ids.size() == 2) {
+      EXPECT_NE(ids[0], ids[1]);
+    }
+  }
 }
 
 TEST(ParseRestTransport, StoppingTheClientEndsTheRequestUnderWay) {

@@ -1,10 +1,33 @@
-// The shipped rate limit, on a server started without PAIRPATH_BACKEND_RATE_LIMIT: from one
+// The shipped rate limit, on a backend started without PAIRPATH_BACKEND_RATE_LIMIT: from one
 // address, sign-ups and StageClear writes are answered until the 60th in a minute, and the 61st
-// is refused with HTTP 429. Argument: the server's configuration file.
+// is refused with HTTP 429, however many instances stand behind the balancer; and the answered
+// ones were spread over every instance. Argument: the backend's configuration file.
 import { readFileSync } from 'node:fs';
 import { randomUUID } from 'node:crypto';
+import { createConnection } from 'node:net';
+import { dirname, join } from 'node:path';
 
 const config = JSON.parse(readFileSync(process.argv[2], 'utf8'));
+
+// Requests each instance has been sent, from the balancer's statistics.
+function servedPerInstance() {
+  return new Promise((resolve, reject) => {
+    const socket = createConnection(join(dirname(process.argv[2]), 'balancer', 'admin.sock'));
+    let text = '';
+    socket.on('connect', () => socket.write('show stat\n'));
+    socket.on('data', (d) => (text += d));
+    socket.on('error', reject);
+    socket.on('end', () => {
+      const served = {};
+      for (const line of text.split('\n')) {
+        const f = line.split(',');
+        if (f[0] === 'parse_servers' && f[1]?.startsWith('instance')) served[f[1]] = Number(f[7]);
+      }
+      resolve(served);
+    });
+  });
+}
+const before = await servedPerInstance();
 const perMinute = 60;
 const headers = {
   'X-Parse-Application-Id': config.appId,
@@ -57,4 +80,11 @@ check('sign-ups', signUps);
 const writes = await burst(() =>
   post('/classes/StageClear', { UserId: 'zz' }, { 'X-Parse-Session-Token': session }));
 check('StageClear writes', writes);
+const after = await servedPerInstance();
+const idle = Object.keys(after).filter((name) => after[name] === before[name]);
+if (idle.length) {
+  console.log(`rate limit: ${idle.join(', ')} served none of the answered requests`);
+  failed = true;
+}
+console.log(`rate limit: checked with ${Object.keys(after).length} instance(s)`);
 process.exit(failed ? 1 : 0);

@@ -1,8 +1,8 @@
 // Writes the configuration Parse Server runs with: the installation's own keys, ports and
 // database (argument 1, made once by scripts/backend.sh) and the play log's server rules below,
 // which every start takes afresh. Argument 2: the file to write (mode 600, it holds the keys).
-// PAIRPATH_BACKEND_RATE_LIMIT: writes (StageClear) and sign-ups per address and minute, 60 unless
-// set (load tests on loopback raise it). PAIRPATH_BACKEND_ALLOW_ORIGIN: the page origins whose
+// The limit on writes per address is the balancer's (scripts/backend.sh), since each instance
+// would count only what it sees itself. PAIRPATH_BACKEND_ALLOW_ORIGIN: the page origins whose
 // scripts may call the server (CORS), comma-separated; the local page (scripts/web.sh on its
 // default port) unless set.
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -11,11 +11,6 @@ import { fileURLToPath } from 'node:url';
 const [configFile, outFile] = process.argv.slice(2);
 const config = JSON.parse(readFileSync(configFile, 'utf8'));
 
-const perMinute = Number(process.env.PAIRPATH_BACKEND_RATE_LIMIT || 60);
-if (!Number.isInteger(perMinute) || perMinute < 1) {
-  console.error('PAIRPATH_BACKEND_RATE_LIMIT must be a whole number of requests a minute');
-  process.exit(1);
-}
 // Parse Server allows every origin unless told otherwise. Naming the game's own pages keeps other
 // sites' scripts from writing to the play log through their visitors' browsers; it locks out no
 // one else (the keys are in the page).
@@ -29,17 +24,6 @@ for (const origin of allowOrigin) {
     process.exit(1);
   }
 }
-
-const limit = (requestPath, requestMethods) => ({
-  requestPath,
-  requestMethods,
-  requestTimeWindow: 60 * 1000,
-  requestCount: perMinute,
-  errorResponseMessage: 'Too many requests.',
-  // Parse Server counts nothing from 127.0.0.1 otherwise, which would leave the limit off behind a
-  // proxy on the same machine (and untested here). Our Cloud Code makes no requests of its own.
-  includeInternalRequests: true,
-});
 
 const rules = {
   allowOrigin,
@@ -55,11 +39,8 @@ const rules = {
   enableAnonymousUsers: true,
   fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
   requestComplexity: { allowRegex: false, batchRequestLimit: 5, queryDepth: 3, subqueryDepth: 1 },
-  rateLimit: [
-    limit('/classes/StageClear{/*path}', ['POST', 'PUT']),
-    limit('/users', ['POST']),
-    limit('/batch', ['POST']),
-  ],
+  // A create or sign-up retried by the balancer after an instance died is let through once.
+  idempotencyOptions: { paths: ['classes/StageClear$', 'users$'], ttl: 300 },
 };
 
 writeFileSync(outFile, `${JSON.stringify({ ...config, ...rules }, null, 2)}\n`, { mode: 0o600 });

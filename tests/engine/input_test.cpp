@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/group.h"
@@ -37,6 +40,31 @@ class InputTest : public ::testing::Test {
     tile->Find("Face")->Add<Image>();
   }
 };
+
+TEST_F(InputTest, KeysComeOutOnceInOrderAfterTheFramesTouchesAndAResetDropsThem) {
+  Input& input = app.World().GetInput();
+  std::vector<std::string> heard;
+  const int keys =
+      input.key.Connect([&](Key k) { heard.push_back(k == Key::Tab ? "tab" : "enter"); });
+  const int touches = input.pointer.Connect([&](PointerPhase phase, Vec2) {
+    if (phase == PointerPhase::Down)
+      heard.push_back("down");
+  });
+  input.PushKey(Key::Tab);
+  input.PushKey(Key::Enter);
+  input.Push({PointerPhase::Down, app.World().DesignToScreen({0, 0}), 0});
+  EXPECT_TRUE(heard.empty()) << "nothing before the next frame";
+  app.Step(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"down", "tab", "enter"}));
+  app.Step(1);
+  EXPECT_EQ(heard.size(), 3u);
+  input.PushKey(Key::Tab);
+  input.Reset();
+  app.Step(1);
+  EXPECT_EQ(heard.size(), 3u);
+  input.key.Disconnect(keys);
+  input.pointer.Disconnect(touches);
+}
 
 TEST_F(InputTest, ATapPressesAndReleasesOnTheSameButton) {
   EXPECT_TRUE(app.Tap("A"));

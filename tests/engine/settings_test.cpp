@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +113,7 @@ TEST_F(SettingsTest, AFolderThatCannotBeWrittenKeepsValuesInMemory) {
   Settings s(dir.Path() / "blocker" / "sub" / "settings.sqlite3");
   EXPECT_FALSE(s.Persistent());
   EXPECT_TRUE(Log::Contains("in memory only"));
+  EXPECT_EQ(s.SaveProblem(), Settings::Problem::NoFolder);
   s.SetInt("HaveTicketSave", 20);
   EXPECT_FALSE(s.Flush());
   EXPECT_EQ(s.GetInt("HaveTicketSave"), 20);
@@ -238,32 +240,67 @@ class LockHolder {
   bool locked_ = false;
 };
 
-TEST_F(SettingsTest, AStoreLockedAtStartIsWaitedForAndReadInFull) {
-  WriteStore(3);
-  LockHolder lock(File(), std::chrono::milliseconds(2500));
-  ASSERT_TRUE(lock.Locked());
-  Settings s(File());
-  EXPECT_TRUE(s.Persistent());
-  EXPECT_TRUE(s.MovedAside().empty());
-  EXPECT_EQ(s.GetInt("k2", -1), 2) << "the player's values, not defaults";
-  EXPECT_TRUE(Siblings("settings.sqlite3.unreadable").empty());
-}
-
-TEST_F(SettingsTest, AStoreLockedForTooLongIsKeptAndTheRunUsesMemory) {
+TEST_F(SettingsTest, AStoreLockedAtStartIsReadOnceFreeWithThisRunsChangesLaidOver) {
   WriteStore(3);
   {
     LockHolder lock(File(), std::chrono::milliseconds(1500));
     ASSERT_TRUE(lock.Locked());
-    Log::ClearRecent();
-    Settings s(File(), std::chrono::milliseconds(100));
-    EXPECT_FALSE(s.Persistent());
-    EXPECT_TRUE(Log::Contains("locked by another program"));
-    EXPECT_TRUE(s.MovedAside().empty());
+    Settings s(File(), std::chrono::milliseconds(5000), std::chrono::milliseconds(50));
+    EXPECT_TRUE(s.Loading()) << "a locked store is not replaced by defaults";
+    EXPECT_TRUE(s.Persistent());
+    EXPECT_FALSE(s.HasKey("k2"));
     s.SetInt("k0", 99);
-    EXPECT_FALSE(s.Flush());
+    EXPECT_FALSE(s.Flush()) << "held until the store is read";
+    s.SetInt("k1", 55);  // not flushed before the store is read: still this run's value
+    for (int i = 0; i < 2000 && s.Loading(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      s.Poll();
+    }
+    ASSERT_FALSE(s.Loading());
+    EXPECT_FALSE(s.AllStored()) << "k1 is not flushed";
+    s.Flush();
+    ASSERT_TRUE(s.WaitStored(std::chrono::seconds(10)));
+    EXPECT_EQ(s.GetInt("k2", -1), 2) << "the player's values, not defaults";
+    EXPECT_EQ(s.GetInt("k0", -1), 99);
+    EXPECT_EQ(s.GetInt("k1", -1), 55);
+    EXPECT_EQ(s.SaveProblem(), Settings::Problem::None);
   }
   EXPECT_TRUE(Siblings("settings.sqlite3.unreadable").empty());
-  EXPECT_EQ(Settings(File()).GetInt("k0", -1), 0) << "the stored values are untouched";
+  Settings s(File());
+  EXPECT_EQ(s.GetInt("k0", -1), 99);
+  EXPECT_EQ(s.GetInt("k1", -1), 55);
+  EXPECT_EQ(s.GetInt("k2", -1), 2);
+}
+
+// A lock taken mid-session: writes queue behind it in order, each batch whole, and reach the disk
+// once it goes; held long enough, it shows as a problem until then.
+TEST_F(SettingsTest, WritesBehindALockHeldMidSessionQueueInOrderAndAreAllStored) {
+  Settings s(File(), std::chrono::milliseconds(300));
+  s.SetInt("x", 0);
+  ASSERT_TRUE(s.Flush());
+  {
+    LockHolder lock(File(), std::chrono::milliseconds(1500));
+    ASSERT_TRUE(lock.Locked());
+    for (int i = 1; i <= 20; ++i) {
+      Settings::Batch batch(s);
+      s.SetInt("state", i);
+      s.SetInt("tickets", i * 10);
+      EXPECT_FALSE(batch.Commit()) << "queued, not waited for";
+      s.SetInt("x", i);
+      EXPECT_FALSE(s.Flush());
+      s.Poll();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    s.Poll();
+    EXPECT_EQ(s.SaveProblem(), Settings::Problem::Locked);
+    EXPECT_FALSE(s.AllStored());
+  }
+  ASSERT_TRUE(s.WaitStored(std::chrono::seconds(10)));
+  EXPECT_EQ(s.SaveProblem(), Settings::Problem::None);
+  Settings other(File());
+  EXPECT_EQ(other.GetInt("x", -1), 20) << "the last write is the one kept";
+  EXPECT_EQ(other.GetInt("state", -1), 20);
+  EXPECT_EQ(other.GetInt("tickets", -1), 200);
 }
 
 // A store the player may not read: as root, only a child that gave its rights up can show it.
@@ -289,6 +326,77 @@ TEST_F(SettingsTest, AStoreThatCannotBeOpenedForLackOfPermissionIsKept) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened anyway, 2: moved aside";
   EXPECT_TRUE(Siblings("settings.sqlite3.unreadable").empty());
   EXPECT_EQ(Settings(File()).GetInt("k2", -1), 2);
+}
+
+// Runs `body` in a child process and returns its exit status (-1 when it did not exit).
+int InChild(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid < 0)
+    return -1;
+  if (pid == 0)
+    _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A disk that fills up, shown by a file size limit: the write is kept and tried again until it
+// fits, and the problem is named meanwhile.
+TEST_F(SettingsTest, AFullDiskIsNamedAndTheWriteIsTriedAgainUntilItFits) {
+  WriteStore(3);
+  const int status = InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t hard = limit.rlim_max;
+    limit.rlim_cur = static_cast<rlim_t>(fs::file_size(File()));
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      return 10;
+    Settings s(File());
+    s.SetString("big", std::string(64 * 1024, 'x'));
+    if (s.Flush())
+      return 1;
+    if (s.SaveProblem() != Settings::Problem::Full)
+      return 2;
+    if (s.GetString("big").size() != 64 * 1024)
+      return 3;
+    limit.rlim_cur = hard;  // room again
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      return 11;
+    if (!s.WaitStored(std::chrono::seconds(10)))
+      return 4;
+    return s.SaveProblem() == Settings::Problem::None ? 0 : 5;
+  });
+  ASSERT_NE(status, 10) << "no file size limit could be set";
+  EXPECT_EQ(status, 0) << "1: stored anyway, 2: another problem named, 3: the value was lost, "
+                          "4: never stored, 5: the problem stayed";
+  EXPECT_EQ(Settings(File()).GetString("big").size(), 64u * 1024);
+}
+
+// A store the player may read but not write: as root, only a child that gave its rights up.
+TEST_F(SettingsTest, AReadOnlyStoreIsReadAndNamedAsReadOnly) {
+  WriteStore(3);
+  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+  const int status = InChild([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+      return 10;
+    if (access(File().c_str(), W_OK) == 0)
+      return 11;  // this user may write anyway: nothing to show
+    Settings s(File());
+    if (s.GetInt("k2", -1) != 2)
+      return 1;
+    s.SetInt("k0", 7);
+    if (s.Flush())
+      return 2;
+    return s.SaveProblem() == Settings::Problem::ReadOnly ? 0 : 3;
+  });
+  chmod(dir.Path().c_str(), 0755);
+  chmod(File().c_str(), 0644);
+  if (status == 11)
+    GTEST_SKIP() << "this user can write any file";
+  EXPECT_EQ(status, 0) << "1: not read, 2: stored anyway, 3: another problem named";
+  EXPECT_EQ(Settings(File()).GetInt("k0", -1), 0);
 }
 
 TEST_F(SettingsTest, ADamagedPageIsCorruptionAndTheFileIsMovedAside) {

@@ -181,6 +181,100 @@ TEST_F(ClearFlowTest, LaterClearsShowTheInterstitialRequestedAtTheStart) {
   services::OverrideReachability(std::nullopt);
 }
 
+// A later clear (no review panel) with an interstitial loaded, the last tile tapped and its erase
+// ended; returns the engine clock at which the banner came up.
+class AdvertAfterClearTest : public GameTest {
+ protected:
+  static constexpr const char* kAdvert = "MainManager/Adverts/Interstitial";
+
+  void SetUp() override {
+    GameTest::SetUp();
+    services::OverrideReachability(engine::Reachability::ViaLocalAreaNetwork);
+    BootWithBackend();
+    SaveData::SetIsFirstClear(false);
+    SetCleared(GameMode::normal66, 3);
+    ads = MainManager::instance->addMobBanner;
+    ASSERT_NE(ads, nullptr);
+    ads->interstitial.reset();
+    OpenBoard(boards::kTwoPairs, false, GameMode::normal66, 3);
+    ASSERT_TRUE(RealTimeUntil([&] { return ads->interstitial && ads->interstitial->IsLoaded(); }));
+    ErasePair({1, 1}, {1, 2});
+    ASSERT_TRUE(TapTile({2, 1}));
+    Settle();
+    ASSERT_TRUE(TapTile({2, 2}));
+    for (int i = 0; i < 90 && !driver().IsActive("Canvas/ClearBanner"); ++i)
+      app->Step(1);
+    ASSERT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+    ASSERT_TRUE(driver().IsActive("Canvas/Reward"));
+    bannerAt = driver().Clock();
+  }
+  void TearDown() override {
+    services::OverrideReachability(std::nullopt);
+    GameTest::TearDown();
+  }
+
+  // The card is painted on a worker: wait in real time, frame by frame.
+  template <class F>
+  bool RealTimeUntil(F done, int ms = 20000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      app->Step(1);
+    }
+    return done();
+  }
+
+  services::AddMobBanner* ads = nullptr;
+  double bannerAt = 0;
+};
+
+TEST_F(AdvertAfterClearTest, TheBannerAndRewardStayAloneForASecondAndAHalf) {
+  // Real time passes too (the card would be painted by now), but the engine clock decides.
+  while (driver().Clock() - bannerAt < 1.4) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    app->Step(1);
+    ASSERT_FALSE(ads->interstitial->IsShowing()) << "at " << driver().Clock() - bannerAt << " s";
+    ASSERT_FALSE(driver().IsActive(kAdvert));
+  }
+  app->Advance(0.2f);
+  EXPECT_TRUE(ads->interstitial->IsShowing());
+  EXPECT_TRUE(RealTimeUntil([&] { return driver().IsActive(kAdvert); }));
+}
+
+TEST_F(AdvertAfterClearTest, APressOnTheBannerBringsTheAdvertAtOnce) {
+  app->Step(3);
+  ASSERT_FALSE(ads->interstitial->IsShowing());
+  ASSERT_TRUE(driver().PressAt({0, 0}));
+  app->Step(1);
+  EXPECT_TRUE(ads->interstitial->IsShowing());
+  EXPECT_LT(driver().Clock() - bannerAt, 0.5);
+}
+
+TEST_F(AdvertAfterClearTest, BackClosesTheAdvertFirstThenThePanelsBelowIt) {
+  app->Advance(1.6f);
+  ASSERT_TRUE(RealTimeUntil([&] { return driver().IsActive(kAdvert); }));
+  driver().PressBack();
+  EXPECT_FALSE(driver().IsActive(kAdvert));
+  EXPECT_TRUE(driver().IsActive("Canvas/Reward")) << "the advert went, not the panel under it";
+  EXPECT_EQ(Scene(), "Game");
+  // Closed as by its own control: the next advert is loading.
+  EXPECT_TRUE(RealTimeUntil([&] { return ads->interstitial && ads->interstitial->IsLoaded(); }));
+  driver().PressBack();
+  EXPECT_FALSE(driver().IsActive("Canvas/Reward"));
+  EXPECT_EQ(Scene(), "Game");
+}
+
+TEST_F(AdvertAfterClearTest, BackWhileTheCardIsStillPaintedKeepsItOff) {
+  app->Advance(1.6f);
+  ASSERT_TRUE(ads->interstitial->IsShowing());
+  driver().PressBack();
+  EXPECT_FALSE(ads->interstitial && ads->interstitial->IsShowing());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  app->Step(5);
+  EXPECT_FALSE(driver().IsActive(kAdvert));
+  EXPECT_TRUE(driver().IsActive("Canvas/Reward"));
+}
+
 TEST_F(ClearFlowTest, NextStage) {
   // Normal mode before the clear: nothing.
   OpenStage(GameMode::normal66, 0, false);

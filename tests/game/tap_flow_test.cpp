@@ -4,17 +4,21 @@
 #include <vector>
 
 #include "app/main_manager.h"
+#include "art/play_pictures.h"
 #include "art/sounds.h"
 #include "engine/input.h"
 #include "game_fixture.h"
+#include "scenes/game_layout.h"
 
 namespace pairpath::testing {
 namespace {
 
 using TapFlowTest = GameTest;
 
+// A refused pair's shake ends raised too.
 bool Raised(BlockObje* b) {
-  return b->animator->CurrentState() == "HaiUp";
+  const std::string& state = b->animator->CurrentState();
+  return state == "HaiUp" || state == BlockObje::kRefuseState;
 }
 
 // Positions on boards::kMixed.
@@ -200,13 +204,46 @@ TEST_F(TapFlowTest, TapAreasCoverTheWholeCellPitchInEveryMode) {
       ASSERT_NE(hit, nullptr);
       EXPECT_TRUE(hit->IsDescendantOf(b->node())) << hit->Path();
     }
-    // The whole stored board lies inside the design area, below the banner strip.
+    // The play area lies whole inside the design width, under the caption and over the controls;
+    // of the frame, a path along its centre line still shows, width and all.
+    const float armHalf = g->interval_X * art::kLineArmWidth / 2;
+    const engine::Vec2 first = tile({1, 1})->node()->WorldPosition();
+    const engine::Vec2 last = tile({size.y - 2, size.x - 2})->node()->WorldPosition();
     const engine::Vec2 top = tile({0, 0})->node()->WorldPosition();
     const engine::Vec2 bottom = tile({size.y - 1, size.x - 1})->node()->WorldPosition();
-    EXPECT_LT(top.y + g->interval_Y / 2, 960 - 150 - 100);
-    EXPECT_GT(bottom.y - g->interval_Y / 2, -960 + 300);
-    EXPECT_GT(top.x - g->interval_X / 2, -540);
-    EXPECT_LT(bottom.x + g->interval_X / 2, 540);
+    EXPECT_GE(first.x - g->interval_X / 2, -540);
+    EXPECT_LE(last.x + g->interval_X / 2, 540);
+    EXPECT_GE(top.x - armHalf, -540);
+    EXPECT_LE(bottom.x + armHalf, 540);
+    // (a hundredth of a unit for rounding)
+    const float captionBottom = scenes::kHeaderY - 50 + 0.01f;
+    const float controlsTop = scenes::kRow1Y + scenes::kControlHeight / 2 - 0.01f;
+    EXPECT_LE(first.y + g->interval_Y / 2, captionBottom);
+    EXPECT_GE(last.y - g->interval_Y / 2, controlsTop);
+    EXPECT_LE(top.y + scenes::kLineRaise + armHalf, captionBottom);
+    EXPECT_GE(bottom.y + scenes::kLineRaise - armHalf, controlsTop);
+  }
+}
+
+TEST_F(TapFlowTest, TilesOnAPhoneAreAtLeastFortyCssPixelsApart) {
+  struct Case {
+    GameMode mode;
+    float apart;  // CSS px between neighbouring tile centres on a 390 × 844 phone, at least
+  };
+  const Case cases[] = {
+      {GameMode::normal88, 40}, {GameMode::block77, 44}, {GameMode::normal66, 50}};
+  BootWithBackend();
+  app->World().GetDevice().SetScreenSize(390, 844);
+  app->Step(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(GetTypeTag(c.mode));
+    OpenStage(c.mode, 0, false);
+    const engine::World& w = app->World();
+    const engine::Vec2 a = w.DesignToScreen(tile({1, 1})->node()->WorldPosition());
+    const engine::Vec2 right = w.DesignToScreen(tile({1, 2})->node()->WorldPosition());
+    const engine::Vec2 below = w.DesignToScreen(tile({2, 1})->node()->WorldPosition());
+    EXPECT_GE(right.x - a.x, c.apart);
+    EXPECT_GE(below.y - a.y, c.apart);
   }
 }
 

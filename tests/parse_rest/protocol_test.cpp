@@ -295,5 +295,38 @@ TEST(ParseRestSession, OnlyTheInvalidSessionCodeAsksForANewSignIn) {
             std::string::npos);
 }
 
+TEST(ParseRestRetry, ARequestIdGoesInAHeaderOnlyWhenThereIsOneAndIsFreshEachTime) {
+  const auto without = Headers("app", "key", "r:abc");
+  const std::string id = NewRequestId();
+  const auto with = Headers("app", "key", "r:abc", id);
+  EXPECT_EQ(with.size(), without.size() + 1);
+  EXPECT_EQ(with.back(), "X-Parse-Request-Id: " + id);
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  EXPECT_NE(NewRequestId(), id);
+}
+
+TEST(ParseRestRetry, OnlyTheDuplicateRequestCodeMeansAnEarlierTryMayHaveLanded) {
+  EXPECT_TRUE(IsDuplicateRequest(R"({"code":159,"error":"Duplicate request"})"));
+  EXPECT_FALSE(IsDuplicateRequest(R"({"code":209,"error":"Invalid session token"})"));
+  EXPECT_FALSE(IsDuplicateRequest(R"({"code":"159"})"));
+  EXPECT_FALSE(IsDuplicateRequest("<html>159</html>"));
+}
+
+TEST(ParseRestRetry, ALookupAsksForTheObjectByEveryOneOfItsFields) {
+  DataStoreObject object{
+      "StageClear", "", {{"UserId", "1a2b3c4d"}, {"Stage", R"(MC0","x":{)"}}, "U1"};
+  const std::string prefix = "http://127.0.0.1:1337/parse/classes/StageClear?where=";
+  const std::string suffix = "&order=createdAt&limit=1";
+  std::string url = LookupUrl(Loopback(), object);
+  ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+  ASSERT_EQ(url.substr(url.size() - suffix.size()), suffix);
+  json where =
+      json::parse(Unescape(url.substr(prefix.size(), url.size() - prefix.size() - suffix.size())));
+  EXPECT_EQ(where, json({{"UserId", "1a2b3c4d"}, {"Stage", R"(MC0","x":{)"}}));
+  object.fields["bad name"] = "x";
+  EXPECT_EQ(LookupUrl(Loopback(), object), "");
+}
+
 }  // namespace
 }  // namespace pairpath::services::parse_rest

@@ -4,6 +4,7 @@
 
 #include "solver/create_stage_util.h"
 #include "stages/create_stage_manager.h"
+#include "stages/stage_data.h"
 
 namespace pairpath {
 namespace {
@@ -43,6 +44,30 @@ TEST(ScoreCut, ScoresAboveTheBestAreExactAndOthersStayBelow) {
   // Both sides are exercised.
   EXPECT_GE(cut, 3);
   EXPECT_GT(kept, 10);
+}
+
+// The tables keep no scores, so a shipped stage's score is read back from its string: it must be
+// the one the generator gave the board it wrote.
+TEST(StageScore, AStageStringScoresWhatTheGeneratorGaveItsBoard) {
+  for (GameMode mode : {GameMode::normal66, GameMode::normal88, GameMode::block77}) {
+    CreateStageManager manager(GeneratorSettings::ForMode(mode));
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+      CreateStageUtil::Seed(seed);
+      const std::string start =
+          CreateStageUtil::CreateRandomFullBoard(mode == GameMode::normal66   ? Posi(8, 8)
+                                                 : mode == GameMode::normal88 ? Posi(10, 10)
+                                                                              : Posi(9, 9),
+                                                 true, mode == GameMode::block77 ? 3 : 0)
+              .ToString();
+      const auto scored = manager.RandomRvoSim(start);
+      ASSERT_TRUE(scored);
+      EXPECT_EQ(manager.StageScore(scored->gameUtil.ToString()), scored->evo) << "seed " << seed;
+    }
+  }
+  // The hardest 8x8 stage, as the content notes give its score.
+  const CreateStageManager big(GeneratorSettings::ForMode(GameMode::normal88));
+  EXPECT_FLOAT_EQ(big.StageScore(StageData::BigData().back()), 3675.64f);
+  EXPECT_THROW(big.StageScore("2|2|1"), std::exception);
 }
 
 }  // namespace

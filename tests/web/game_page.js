@@ -200,6 +200,36 @@ async function erasePair(page, pair, tap = click) {
   });
 }
 
+// Erases a pair with the keyboard alone: the first key brings the cursor up on the top-left cell
+// of the play area, the arrows walk it to each tile and Enter taps it.
+async function erasePairByKeys(page, pair) {
+  const paths = [await tilePath(page, pair[0]), await tilePath(page, pair[1])];
+  await page.keyboard.press('ArrowRight');
+  await waitFrames(page, 2);
+  let at = [1, 1];
+  for (const [y, x] of pair) {
+    const moves = [
+      [y > at[0] ? 'ArrowDown' : 'ArrowUp', Math.abs(y - at[0])],
+      [x > at[1] ? 'ArrowRight' : 'ArrowLeft', Math.abs(x - at[1])],
+    ];
+    for (const [key, count] of moves)
+      for (let i = 0; i < count; ++i) {
+        await page.keyboard.press(key);
+        await waitFrames(page, 1);
+      }
+    at = [y, x];
+    await page.keyboard.press('Enter');
+    await waitFrames(page, 6);
+  }
+  await waitInPage(
+    page,
+    (both) => both.every((p) => !Module.ccall('pairpath_tappable', 'string', ['string'], [p])),
+    paths,
+  ).catch((e) => {
+    throw new Error(`the keys left the pair ${JSON.stringify(pair)} on the board: ${e.message}`);
+  });
+}
+
 // Opens stage 1 of the 6x6 mode from the stage list and plays it to its clear by tapping the
 // stored answer, with the mouse or, given `touch` as `tap`, with a finger.
 async function playFirstStage(page, shot, tap = click) {
@@ -226,7 +256,14 @@ async function playFirstStage(page, shot, tap = click) {
   // The board takes taps once a screen change or a closing box has ended.
   await waitFrames(page, 15);
   const answer = firstStageAnswer();
-  for (let n = 0; n < answer.length; ++n) {
+  // The first pair by the keyboard, the rest by touch (which hides the cursor); with `tap` given
+  // (a finger), every pair by it.
+  let n = 0;
+  if (tap === click) {
+    await erasePairByKeys(page, answer[0]);
+    n = 1;
+  }
+  for (; n < answer.length; ++n) {
     await erasePair(page, answer[n], tap);
     if (n === 2) await shot('05-game-playing');
   }

@@ -1,8 +1,9 @@
 // The browser build in a real headless Chromium: the page loads, the title shows, a player taps
 // through the menus and clears stage 1, the Japanese page follows the browser's language, the
-// clear survives a reload, and a browser without WebGL or WebAssembly is told so. Any error on a page's console
-// fails its test. Run by scripts/test-web.sh, which sets PAIRPATH_WEB_PAGE (the built page
-// folder), PAIRPATH_WEB_SHOTS (where the PNGs of each step go) and PAIRPATH_CHROMIUM.
+// clear survives a reload, Esc steps back and never asks to quit a page, and a browser without
+// WebGL or WebAssembly is told so. Any error on a page's console fails its test. Run by
+// scripts/test-web.sh, which sets PAIRPATH_WEB_PAGE (the built page folder), PAIRPATH_WEB_SHOTS
+// (where the PNGs of each step go) and PAIRPATH_CHROMIUM.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -129,6 +130,17 @@ test('a player opens the page, taps through the menus, clears stage 1 and keeps 
     await game.waitTappable(page, 'Canvas/Modes/Mode0');
     await shot(page, '08-mode-select-after-reload');
     assert.match(await game.text(page, 'Canvas/Modes/Mode0/Progress'), /^1\//);
+
+    // Esc steps back to the title; there a page cannot close itself, so the key asks nothing.
+    await page.keyboard.press('Escape');
+    await game.waitForScene(page, 'Title');
+    await game.waitTappable(page, 'Canvas/Start');
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(500);
+    assert.equal(await game.probe(page, 'pairpath_tappable', ['Canvas/QuitDialog/Box/Quit']), '');
+    assert.equal(await game.probe(page, 'pairpath_scene'), 'Title');
+    await game.waitTappable(page, 'Canvas/Start');
+    await shot(page, '09-title-after-escape');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
   pairpath::dev::RegisterContentCommands(app);
   pairpath::dev::RegisterSolverCommands(app);
   pairpath::dev::RegisterBackendCommands(app);
+#ifndef __EMSCRIPTEN__
+  pairpath::dev::RegisterLogReportCommands(app);
+#endif
 
   try {
     app.parse(argc, argv);

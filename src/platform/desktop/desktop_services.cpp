@@ -62,6 +62,8 @@ class DesktopServices : public engine::DeviceServices {
     return true;
   }
 
+  bool CanQuit() const override { return true; }
+
   void Reap() override {
     std::erase_if(children_, [](pid_t pid) {
       int status = 0;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,44 @@ double Ms(Clock::duration d) {
 // Taken when the program is loaded, so the first frame's line tells the whole start-up.
 const Clock::time_point kLoaded = Clock::now();
 
+// The keys of keyboard play. Held arrows repeat, so the cursor runs along a row; the other keys
+// act once per press.
+std::optional<engine::Key> PlayKey(SDL_Keycode sym, bool repeat) {
+  switch (sym) {
+    case SDLK_UP:
+      return engine::Key::Up;
+    case SDLK_DOWN:
+      return engine::Key::Down;
+    case SDLK_LEFT:
+      return engine::Key::Left;
+    case SDLK_RIGHT:
+      return engine::Key::Right;
+    default:
+      break;
+  }
+  if (repeat)
+    return std::nullopt;
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return engine::Key::Enter;
+    case SDLK_SPACE:
+      return engine::Key::Space;
+    case SDLK_TAB:
+      return engine::Key::Tab;
+    case SDLK_BACKSPACE:
+      return engine::Key::Backspace;
+    case SDLK_z:
+      return engine::Key::Z;
+    case SDLK_h:
+      return engine::Key::H;
+    case SDLK_r:
+      return engine::Key::R;
+    default:
+      return std::nullopt;
+  }
+}
+
 #ifndef __EMSCRIPTEN__
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
@@ -78,8 +117,7 @@ struct SdlApp::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderer> draw;
   engine::DeferredAudio* audio = nullptr;  // owned by the world
-  // A device that did not open still holds SDL's audio start, which is closed with the program:
-  // closing it waits up to a tenth of a second for SDL's device watcher.
+  // A device that did not open; kept with the program, as the one that did.
   std::unique_ptr<SdlAudio> unopened;
   std::future<const MixerLibrary*> mixer;  // loading once the first frame is shown
   bool soundWanted = true;
@@ -131,7 +169,14 @@ struct SdlApp::Impl {
       IMG_Quit();
     if (ttf)
       TTF_Quit();
-    SDL_Quit();
+    // Everything but the audio start, when the sound device was looked for: ending that waits
+    // for SDL's device watcher (a tenth of a second asleep, then one more look for devices,
+    // longer on a desktop with many), while the process's end lets it go at no cost. Nothing of
+    // the player's is lost by it: every stored value was written when it changed.
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0)
+      SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+    else
+      SDL_Quit();
   }
 
   void UpdateScreenSize() {
@@ -168,6 +213,8 @@ struct SdlApp::Impl {
           if (!e.key.repeat &&
               (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
             input.PushBack();
+          else if (auto key = PlayKey(e.key.keysym.sym, e.key.repeat != 0))
+            input.PushKey(*key);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -293,6 +340,8 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlOptions& options, std::string* e
   if (!options.sound)
     audio->Open(nullptr);
   m.world = std::make_unique<engine::World>(std::move(audio));
+  // Texts are measured with the font they are drawn with.
+  m.world->SetFonts(std::make_unique<SdlFontMetrics>(m.draw->Texts()));
 #ifdef __EMSCRIPTEN__
   m.world->GetDevice().SetServices(MakeBrowserServices());
 #else
@@ -382,7 +431,7 @@ void SdlApp::Run() {
 
 bool SdlApp::Frame() {
   Impl& m = *impl_;
-  if (!m.Poll())
+  if (!m.Poll() || m.world->GetDevice().QuitRequested())
     return false;
   const auto now = Clock::now();
   const float dt = std::chrono::duration<float>(now - m.last).count();

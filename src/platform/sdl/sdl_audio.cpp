@@ -52,8 +52,8 @@ SdlAudio::~SdlAudio() {
       mix_->FreeChunk(v.second);
     mix_->CloseAudio();
   }
-  if (subsystem_)
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // SDL's audio start is left to the end of the process (see SdlApp): ending it waits for SDL's
+  // device watcher, which sleeps in tenths of a second and then looks for devices once more.
 }
 
 bool SdlAudio::Open() {
@@ -63,9 +63,7 @@ bool SdlAudio::Open() {
     engine::Log::Debugf("no audio: {}; the game runs silent", SDL_GetError());
     return false;
   }
-  // Closed with the program, not here: closing waits for SDL's device watcher, which sleeps in
-  // tenths of a second, and would stop a running game for that long.
-  subsystem_ = true;
+  // Never ended here: ending it waits for SDL's device watcher (see the destructor).
   if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     engine::Log::Debugf("no audio device: {}; the game runs silent", Mix_GetError());
     return false;

@@ -30,7 +30,6 @@ class SdlAudio : public engine::AudioDevice {
   };
   const MixerLibrary* mix_;
   bool open_ = false;
-  bool subsystem_ = false;  // SDL's audio started, by us
   std::map<const engine::AudioClip*, std::pair<engine::AudioClipRef, Mix_Chunk*>> chunks_;
   std::map<int, Voice> voices_;
   int lastVoice_ = 0;

@@ -35,6 +35,7 @@ class SdlRenderer {
   // After kChangedRegions: the regions drawn, in renderer pixels.
   const std::vector<PixelRect>& ChangedRects() const { return changed_; }
   bool HasFont() const { return text_.HasFont(); }
+  TextCache& Texts() { return text_; }
   size_t HeldTextures() const { return textures_.size() + baked_.size() + text_.Size(); }
 
  private:

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/rich_text.h"
+#include "engine/text_layout.h"
 
 namespace pairpath::platform {
 
@@ -15,58 +16,6 @@ SDL_Color ToSdl(engine::Color c) {
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80)
-    return 1;
-  if ((lead >> 5) == 6)
-    return 2;
-  if ((lead >> 4) == 14)
-    return 3;
-  if ((lead >> 3) == 30)
-    return 4;
-  return 1;
-}
-
-// A piece that lines break around: a Latin word with its trailing spaces, one CJK character, or a
-// line feed.
-struct Token {
-  std::string text;
-  size_t run;
-  bool newline = false;
-  bool space = false;  // only spaces
-};
-
-std::vector<Token> Tokenize(const std::vector<engine::TextRun>& runs) {
-  std::vector<Token> out;
-  for (size_t r = 0; r < runs.size(); ++r) {
-    const std::string& s = runs[r].text;
-    size_t i = 0;
-    while (i < s.size()) {
-      const unsigned char c = s[i];
-      if (c == '\n') {
-        out.push_back({"", r, true});
-        ++i;
-        continue;
-      }
-      if (c >= 0x80) {
-        const size_t n = std::min(Utf8Length(c), s.size() - i);
-        out.push_back({s.substr(i, n), r});
-        i += n;
-        continue;
-      }
-      size_t j = i;
-      while (j < s.size() && s[j] != '\n' && s[j] != ' ' && static_cast<unsigned char>(s[j]) < 0x80)
-        ++j;
-      while (j < s.size() && s[j] == ' ')
-        ++j;
-      Token t{s.substr(i, j - i), r};
-      t.space = t.text.find_first_not_of(' ') == std::string::npos;
-      out.push_back(std::move(t));
-      i = j;
-    }
-  }
-  return out;
-}
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::function<std::string()> findFont)
@@ -116,7 +65,7 @@ const TextTexture* TextCache::Get(const engine::Text& text, engine::Color colour
                                   float boxWidthPx, int64_t frame) {
   if (!HasFont())
     return nullptr;
-  const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * pixelScale)), 4, 400);
+  const int px = engine::TextPixelSize(text, pixelScale);
   const int outlinePx =
       text.outlineWidth > 0 && text.outlineColor.a > 0
           ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelScale)))
@@ -139,6 +88,21 @@ const TextTexture* TextCache::Get(const engine::Text& text, engine::Color colour
   return it->second.texture ? &it->second : nullptr;
 }
 
+int TextCache::Width(std::string_view utf8, int px, bool bold) {
+  if (utf8.empty())
+    return 0;
+  TTF_Font* font = HasFont() ? Font(px, bold, 0) : nullptr;
+  int w = 0, h = 0;
+  if (!font || TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h) != 0)
+    return engine::EstimatedFontMetrics().Width(utf8, px, bold);
+  return w;
+}
+
+int TextCache::LineSkip(int px) {
+  TTF_Font* font = HasFont() ? Font(px, false, 0) : nullptr;
+  return font ? TTF_FontLineSkip(font) : engine::EstimatedFontMetrics().LineSkip(px);
+}
+
 void TextCache::Evict(int64_t frame, int64_t maxAge) {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame - it->second.lastUsed > maxAge) {
@@ -152,10 +116,7 @@ void TextCache::Evict(int64_t frame, int64_t maxAge) {
 
 TextTexture TextCache::Render(const engine::Text& text, engine::Color colour, int px, float wrapPx,
                               int outlinePx) {
-  std::vector<engine::TextRun> runs =
-      text.richText ? engine::ParseRichText(text.text, colour, text.bold)
-                    : std::vector<engine::TextRun>{{text.text, colour, text.bold}};
-  std::vector<Token> tokens = Tokenize(runs);
+  const std::vector<engine::TextRun> runs = engine::RunsOf(text, colour);
   TTF_Font* regular = Font(px, false, 0);
   if (!regular)
     return {};
@@ -163,53 +124,13 @@ TextTexture TextCache::Render(const engine::Text& text, engine::Color colour, in
   const int lineSkip = TTF_FontLineSkip(regular);
   const int fontHeight = TTF_FontHeight(regular);
   auto fontOf = [&](size_t run, int outline) { return Font(px, runs[run].bold, outline); };
-  auto width = [&](const std::string& s, size_t run) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(fontOf(run, 0), s.c_str(), &w, &h);
-    return w;
-  };
-
-  // Greedy line filling.
-  struct Piece {
-    std::string text;
-    size_t run;
-    int x;
-  };
-  struct Line {
-    std::vector<Piece> pieces;
-    int width = 0;
-  };
-  std::vector<Line> lines(1);
-  for (const Token& t : tokens) {
-    if (t.newline) {
-      lines.emplace_back();
-      continue;
-    }
-    const int w = width(t.text, t.run);
-    Line& line = lines.back();
-    if (wrapPx > 0 && !line.pieces.empty() && line.width + w > wrapPx && !t.space) {
-      lines.emplace_back();
-    }
-    Line& cur = lines.back();
-    if (!cur.pieces.empty() && cur.pieces.back().run == t.run) {
-      cur.pieces.back().text += t.text;
-    } else {
-      cur.pieces.push_back({t.text, t.run, cur.width});
-    }
-    cur.width = cur.pieces.back().x + width(cur.pieces.back().text, t.run);
-  }
-  // Trailing spaces take no room at the end of a line.
-  for (Line& l : lines) {
-    if (l.pieces.empty())
-      continue;
-    Piece& p = l.pieces.back();
-    std::string trimmed = p.text.substr(0, p.text.find_last_not_of(' ') + 1);
-    l.width = p.x + (trimmed.empty() ? 0 : width(trimmed, p.run));
-  }
+  const std::vector<engine::TextLine> lines = engine::BreakLines(
+      runs, static_cast<int>(wrapPx),
+      [&](const std::string& s, size_t run) { return Width(s, px, runs[run].bold); });
 
   const int lineHeight = static_cast<int>(std::lround(lineSkip * text.lineSpacing));
   int maxWidth = 1;
-  for (const Line& l : lines)
+  for (const engine::TextLine& l : lines)
     maxWidth = std::max(maxWidth, l.width);
   const int pad = outlinePx + 1;
   const int W = maxWidth + pad * 2;
@@ -221,14 +142,14 @@ TextTexture TextCache::Render(const engine::Text& text, engine::Color colour, in
   SDL_FillRect(canvas, nullptr, 0);
 
   for (size_t li = 0; li < lines.size(); ++li) {
-    const Line& l = lines[li];
+    const engine::TextLine& l = lines[li];
     int x0 = pad;
     if (text.align == engine::HAlign::Center)
       x0 = pad + (maxWidth - l.width) / 2;
     if (text.align == engine::HAlign::Right)
       x0 = pad + maxWidth - l.width;
     const int y0 = pad + static_cast<int>(li) * lineHeight;
-    for (const Piece& p : l.pieces) {
+    for (const engine::TextLine::Piece& p : l.pieces) {
       if (p.text.empty())
         continue;
       if (outlinePx > 0) {

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/text.h"
+#include "engine/text_layout.h"
 
 namespace pairpath::platform {
 
@@ -32,6 +34,9 @@ class TextCache {
   // colour: the label's colour (its alpha is applied when drawing, not here).
   const TextTexture* Get(const engine::Text& text, engine::Color colour, float pixelScale,
                          float boxWidthPx, int64_t frame);
+  // The font's measures, as texts are laid out for drawing (an estimate without a font).
+  int Width(std::string_view utf8, int px, bool bold);
+  int LineSkip(int px);
   // Lets go of texts not drawn in the last maxAge frames.
   void Evict(int64_t frame, int64_t maxAge);
   size_t Size() const { return cache_.size(); }
@@ -50,6 +55,19 @@ class TextCache {
   bool faceFailed_ = false;
   std::unordered_map<std::string, TextTexture> cache_;
   std::string key_;
+};
+
+// The world's font metrics from the font texts are drawn with.
+class SdlFontMetrics : public engine::FontMetrics {
+ public:
+  explicit SdlFontMetrics(TextCache& cache) : cache_(cache) {}
+  int Width(std::string_view utf8, int px, bool bold) override {
+    return cache_.Width(utf8, px, bold);
+  }
+  int LineSkip(int px) override { return cache_.LineSkip(px); }
+
+ private:
+  TextCache& cache_;
 };
 
 }  // namespace pairpath::platform

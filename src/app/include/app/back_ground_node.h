@@ -25,7 +25,7 @@ class BackGroundNode : public engine::Component {
   ShopManager* manager = nullptr;
   BackGroundData::Data data;
 
-  // The price colours: affordable, and dearer than the balance.
+  // The price colours: affordable (or owned), and dearer than the balance.
   engine::Color priceColor = engine::Color::White();
   engine::Color tooDearColor = engine::Color::Rgb8(255, 96, 96);
 

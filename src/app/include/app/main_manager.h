@@ -44,21 +44,28 @@ class MainManager : public engine::Component {
   static std::string GetTypeTag();
   static std::string GetTypeTag(GameMode mode);
 
+  // false while the player's stored progress cannot be read yet (its store is locked by another
+  // program); screens that show or change progress wait for it.
+  static bool ProgressReady();
+
   void GameStart(int32_t stageNum, bool answer);
   // Dropped without a sound while the fade shows, or when no scene has that name.
   void SceneChenge(const std::string& name);
 
  protected:
   void Awake() override;
+  void Update(float deltaTime) override;
   void OnDestroy() override;
 
  private:
+  void OpenFirstStages();
   void SetDebugData();
   void OnSceneLoaded(const engine::SceneInfo& scene);
   void LoadAnswers();
   bool SceneExists(std::string_view name) const;
 
   int sceneListener_ = 0;
+  bool firstStagesOpened_ = false;
 };
 
 }  // namespace pairpath

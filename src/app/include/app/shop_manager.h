@@ -6,6 +6,7 @@
 #include "app/back_ground_data.h"
 #include "app/back_ground_manager.h"
 #include "app/back_ground_node.h"
+#include "app/back_key.h"
 #include "engine/component.h"
 #include "engine/image.h"
 #include "engine/node.h"
@@ -16,7 +17,8 @@
 namespace pairpath {
 
 // The background shop: lists every background with its price and the ticket balance, buys,
-// previews and selects, and logs the shop's state when the player leaves after a change.
+// previews and selects, and logs the shop's state when the player leaves after a change. Esc or
+// the back key closes the panel on top, else leaves as the back button does.
 class ShopManager : public engine::Component {
  public:
   // What a first perfect clear pays; also the factor of the first visit's recount.
@@ -50,11 +52,13 @@ class ShopManager : public engine::Component {
   std::vector<BackGroundNode*> Entries() const;
 
  protected:
+  void Awake() override;
   void Start() override;
   void Update(float deltaTime) override;
   void OnDestroy() override;
 
  private:
+  void OnBack();
   void FirstTicket();
   int32_t GetProgress() const;
   void UpdateLayout();
@@ -68,6 +72,7 @@ class ShopManager : public engine::Component {
   std::optional<int32_t> previewed_, bought_;
   int resizeListener_ = 0;
   bool resized_ = false;
+  BackKey backKey_;
 };
 
 }  // namespace pairpath

@@ -50,6 +50,7 @@ class SoundManager : public engine::Component {
   void MusicMade(engine::AudioClipRef clip);
   bool MusicLetGo() const;
   void JoinWorker();
+  void LetWorkerGo();
   std::function<engine::AudioClipRef()> musicMaker_;
   bool musicUnderWay_ = false;
   std::thread worker_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/back_key.h"
 #include "app/stage_select_node.h"
 #include "engine/component.h"
 #include "engine/node.h"
@@ -15,7 +16,8 @@
 
 namespace pairpath {
 
-// The stage select: the current mode's stages in pages of buttons, built step by step.
+// The stage select: the current mode's stages in pages of buttons, built step by step. Esc or the
+// back key goes back to the mode select.
 class StageSelectManager : public engine::Component {
  public:
   int32_t tab = 0;
@@ -44,10 +46,13 @@ class StageSelectManager : public engine::Component {
   static std::string Title(GameMode mode, bool jap);
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   engine::Sequence PageSequence();
+  BackKey backKey_;
 };
 
 }  // namespace pairpath

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/back_key.h"
 #include "engine/component.h"
 #include "engine/text.h"
 #include "stages/game_mode.h"
@@ -9,7 +10,7 @@
 namespace pairpath {
 
 // The game-mode select: one progress text per mode, and the way on to a mode's stages, the shop
-// and back to the title.
+// and back to the title (also by Esc or the back key).
 class StageTypeSelectManager : public engine::Component {
  public:
   // One label per mode, in GameMode order.
@@ -22,7 +23,12 @@ class StageTypeSelectManager : public engine::Component {
   void Title();
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
+
+ private:
+  BackKey backKey_;
 };
 
 }  // namespace pairpath

@@ -15,6 +15,9 @@ using engine::PictureRef;
 // The tile body's colours: white for a kind, this grey for a fixed block, and the hint tint.
 inline constexpr engine::Color kKindBody = engine::Color::White();
 inline constexpr engine::Color kBlockBody = engine::Color::Rgb8(82, 82, 82);
+// The hint tint is faint; the hint rim (HintGlow in kHintGlow) is what sets a hinted tile apart,
+// in a blue that stays apart from the warm orange of a due answer step under every common colour
+// vision.
 inline constexpr engine::Color kHintTint = engine::Color::Rgb8(219, 219, 192);
 
 // A soft shadow left on the board under a raised tile: 120 × 148 like the body, drawn beneath it
@@ -23,15 +26,20 @@ PictureRef RaisedShadow();
 // A warm rim around the body's top face that makes a hint-tinted tile stand out from across the
 // board: 120 × 148, over the body and under the face. White: tint it kHintGlow.
 PictureRef HintGlow();
-inline constexpr engine::Color kHintGlow = engine::Color::Rgb8(255, 196, 40);
+inline constexpr engine::Color kHintGlow = engine::Color::Rgb8(30, 110, 255);
 // The equal-kind effect: a glowing ring around the tile, 164 × 192 centred on the body (it
 // reaches 22 units beyond each side). White: tint it (kEqualKind); the "Effect" state pulses its
 // scale and opacity.
 PictureRef EqualKindEffect();
 inline constexpr engine::Color kEqualKind = engine::Color::Rgb8(80, 220, 255);
-// The plate under an answer number: a round white badge with a dark rim, 60 × 60, at the tile's
-// top left corner (its centre 38 units left of and 50 above the body's centre). The number, red or
-// black, is a text on it at about 36 units. Not tinted.
+// The keyboard cursor on a board cell and the mark on a panel's focused button: a bright rounded
+// ring with a dark edge that reads on the felt and on a light panel alike. Stretchable to any size
+// of at least 96 × 96 (border 40 units). Not tinted.
+PictureRef KeyCursor();
+// The plate of an answer number: a white pill with a dark rim, drawn in a strip across the foot of
+// the body's top face, under the face (which shrinks and moves up while a number shows), so it
+// never covers the face. Stretchable to any size of at least 48 × 48 (border 24 units); the
+// number, red or black, is a bold text on it. Not tinted.
 PictureRef AnswerPlate();
 // The highlight of a tile whose answer step is due: a warm glow over the body's top face,
 // 120 × 148 like the body, between the body and the face. Not tinted.

@@ -8,10 +8,12 @@ namespace pairpath::art {
 
 using engine::AudioClipRef;
 
-// Sound effects by the game's indices: 0 tap, 1 fanfare (clear, purchase), 2 erase (and undo).
+// Sound effects by the game's indices: 0 tap, 1 fanfare (clear, purchase), 2 erase (and undo),
+// 3 refuse (a pair that no path joins), quieter than the others.
 AudioClipRef TapSound();
 AudioClipRef FanfareSound();
 AudioClipRef EraseSound();
+AudioClipRef RefuseSound();
 // A calm loop that joins end to start without a click.
 AudioClipRef MusicLoop();
 // The same loop, read from the data folder (the usual one when none is given) when a start

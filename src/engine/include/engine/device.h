@@ -16,8 +16,8 @@ SystemLanguage LanguageFromLocale(std::string_view locale);
 
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
-// What only the platform layer knows how to do for the device: read the network state and hand
-// an address to the system's browser.
+// What only the platform layer knows how to do for the device: read the network state, hand an
+// address to the system's browser, and say whether the program may end itself.
 class DeviceServices {
  public:
   virtual ~DeviceServices() = default;
@@ -26,6 +26,8 @@ class DeviceServices {
   virtual bool OpenURL(std::string_view url) = 0;
   // Collects what OpenURL started; called once per frame.
   virtual void Reap() {}
+  // Whether the program may end itself: a desktop window may, a page in a browser may not.
+  virtual bool CanQuit() const { return false; }
 };
 
 class Device {
@@ -49,11 +51,18 @@ class Device {
   // The world calls it once per frame.
   void Reap();
 
+  // Whether the platform lets the program end itself (false without services).
+  bool CanQuit() const;
+  // Asks the platform to end the program after this frame; ignored where it cannot quit.
+  void RequestQuit();
+  bool QuitRequested() const { return quitRequested_; }
+
  private:
   int width_ = 1080;
   int height_ = 1920;
   std::string languageOverride_;
   std::unique_ptr<DeviceServices> services_;
+  bool quitRequested_ = false;
 };
 
 }  // namespace pairpath::engine

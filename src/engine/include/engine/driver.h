@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/input.h"
 #include "engine/math.h"
 
 namespace pairpath::engine {
@@ -37,6 +38,8 @@ class Driver {
   bool ReleaseAt(Vec2 design);
   // The Esc or system back key, and runs that frame.
   void PressBack();
+  // One key press, and runs that frame.
+  void PressKey(Key key);
   const std::string& LastError() const { return error_; }
 
   // Readers; a missing node gives an empty or default value and sets LastError.

@@ -13,6 +13,9 @@ class World;
 
 enum class PointerPhase { Down, Move, Up, Cancel };
 
+// The keys of keyboard play; Esc is the back key, not one of these.
+enum class Key { Up, Down, Left, Right, Enter, Space, Tab, Backspace, Z, H, R };
+
 struct PointerEvent {
   PointerPhase phase;
   Vec2 screen;  // pixels from the top-left corner of the window
@@ -27,6 +30,8 @@ class Input {
   void Push(PointerEvent e) { queue_.push_back(e); }
   // The Esc key or the system back key; handled with the pointer events of the next frame.
   void PushBack() { ++backQueued_; }
+  // A key press; handled after the pointer events of the next frame, in order.
+  void PushKey(Key k) { keyQueue_.push_back(k); }
   void Process();
 
   bool multiTouchEnabled = false;  // kept off: a second finger is ignored until the first lifts
@@ -34,6 +39,7 @@ class Input {
   Vec2 Position() const { return position_; }  // design units
   Signal<PointerPhase, Vec2> pointer;          // every handled event, in design units
   Signal<> back;                               // one emit per back press
+  Signal<Key> key;                             // one emit per key press
 
   // The topmost node under a design-space point that takes touches, or null.
   Node* HitTest(Vec2 design) const;
@@ -45,6 +51,7 @@ class Input {
   World& world_;
   std::vector<PointerEvent> queue_;
   int backQueued_ = 0;
+  std::vector<Key> keyQueue_;
   bool pressed_ = false;
   int pointerId_ = 0;
   Vec2 position_;

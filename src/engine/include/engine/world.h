@@ -18,6 +18,7 @@ namespace pairpath::engine {
 class Animator;
 class Camera;
 class Component;
+class FontMetrics;
 class Node;
 class Settings;
 
@@ -70,6 +71,9 @@ class World {
   Vec2 DesignToScreen(Vec2 design) const;
   // Pixels per design unit on the screen.
   float PixelScale() const;
+  // What texts are measured with: the platform's font once it installs it, else a fixed estimate.
+  FontMetrics& Fonts() { return *fonts_; }
+  void SetFonts(std::unique_ptr<FontMetrics> fonts);
 
   // Building: components wake only when the outermost build ends.
   void BeginBuild() { ++building_; }
@@ -96,6 +100,7 @@ class World {
   std::unique_ptr<Node> persistentRoot_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Settings> settings_;
+  std::unique_ptr<FontMetrics> fonts_;
   std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
   SceneManager scenes_;
   Input input_;

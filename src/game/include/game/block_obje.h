@@ -27,6 +27,8 @@ class BlockObje : public engine::Component {
   static constexpr std::array<const char*, 4> kStates{"HaiUp", "HaiDown", "Erase", "Reverse"};
   // The state of the equal-kind effect's animator.
   static constexpr const char* kEqualState = "Effect";
+  // Optional: played on a raised tile whose pair was refused; it ends raised.
+  static constexpr const char* kRefuseState = "Refuse";
 
   engine::Image* image = nullptr;  // face picture of the kind
   engine::Image* hai = nullptr;    // body; its colour carries the block grey and the hint tint
@@ -39,6 +41,9 @@ class BlockObje : public engine::Component {
   engine::Node* hintGlow = nullptr;
   MyGameManager* gameManager = nullptr;
   engine::Color blockColor{82 / 255.0f, 82 / 255.0f, 82 / 255.0f, 1};
+  // Where the face sits, and where while an answer number shows (the number takes room of its
+  // own); equal when the template keeps the face in place.
+  engine::Vec2 faceAt, faceSize, numberedFaceAt, numberedFaceSize;
 
   Posi posi() const { return posi_; }
   int32_t type() const { return type_; }

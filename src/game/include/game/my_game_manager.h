@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "board/game_util.h"
+#include "engine/button.h"
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/node.h"
 #include "engine/picture.h"
@@ -31,6 +33,9 @@ class MyGameManager : public engine::Component {
   // mode.
   static std::string& StageSource;
   static bool& AnswerMode;
+
+  // Sound effect of a refused pair.
+  static constexpr int kRefuseSound = 3;
 
   // Colours of the drawn paths.
   static constexpr engine::Color kEraseLine{1, 0, 0, 1};
@@ -79,6 +84,18 @@ class MyGameManager : public engine::Component {
   engine::Node* giveUpButton = nullptr;
   engine::Node* reviewButton = nullptr;
   std::vector<engine::Node*> panels;
+  // The quiet note outside hint mode that the last erase left no pair; it takes no touches.
+  engine::Node* stuckNote = nullptr;
+  // The controls that can be dead: shown dimmed and silent while they would do nothing.
+  engine::Button* undoButton = nullptr;
+  engine::Button* hintButton = nullptr;
+  engine::Button* restartButton = nullptr;
+  engine::Button* searchControl = nullptr;
+  std::vector<engine::Button*> nextButtons;
+  // Keyboard play: the cursor on the board (a child of `content`) and the mark on a panel's
+  // focused button. Both hidden until a key is pressed, and again at the next touch or click.
+  engine::Node* keyCursor = nullptr;
+  engine::Node* keyFocus = nullptr;
 
   // Controls.
   void BlockObjeUp(BlockObje* obje);
@@ -99,6 +116,19 @@ class MyGameManager : public engine::Component {
   void Review();
   // Esc or the back key: closes the topmost open panel, else goes back to the list.
   void OnBack();
+  // A key of keyboard play (engine::Input::key).
+  void OnKey(engine::Key key);
+  // Dims the controls that would do nothing now and makes them silent.
+  void RefreshControls();
+  // Shows the stuck note exactly when, outside hint mode, no pair can go and tiles are left.
+  void StuckNoteUpdate();
+
+  // The cell under the keyboard cursor (in the play area: the frame is never under it) and
+  // whether the cursor shows.
+  Posi CursorCell() const { return cursor_; }
+  bool CursorShown() const { return keyboardPlay_; }
+  // The button a panel's keyboard focus is on; null when no panel takes the keys.
+  engine::Button* FocusedButton();
 
   bool IsAnyAnimating() const;
   // false when no board could be built from the stage source.
@@ -146,10 +176,18 @@ class MyGameManager : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update(float deltaTime) override;
   void OnDestroy() override;
 
  private:
   void StartUp();
+  void OnPress();
+  void MoveCursor(Posi step);
+  void PressCursorCell();
+  // The open panel that takes the arrows, Tab and Enter, topmost first; null when none is open.
+  engine::Node* KeyPanel() const;
+  std::vector<engine::Button*> PanelButtons(engine::Node* panel) const;
+  void ShowKeyMarks();
   void AfterSelect();
   // The second tile of an attempt is up: erase it with whatever is selected now.
   void EraseAttempt(BlockObje* target);
@@ -161,6 +199,14 @@ class MyGameManager : public engine::Component {
   engine::Sequence ClearEffect();
 
   int backListener_ = 0;
+  int pointerListener_ = 0;
+  int keyListener_ = 0;
+  int presses_ = 0;  // pointer presses on this screen
+  Posi cursor_{1, 1};
+  // Kept over reloads of the screen: a restart by key keeps the cursor on.
+  static inline bool keyboardPlay_ = false;
+  engine::Node* focusPanel_ = nullptr;
+  int focus_ = 0;
   bool searching_ = false;
   engine::SequenceHandle search_;
 };

@@ -16,6 +16,8 @@ struct Program {
   std::string description;
   std::function<void(engine::SceneManager&)> registerScenes;
   std::function<std::vector<scenes::TourStep>()> tourSteps;
+  // Refuses to start (status 1) while another copy runs on the same data folder.
+  bool onePerDataFolder = false;
 };
 
 // The shared command line (--screenshot, --tour, --measure-frames, ...); the process exit code.

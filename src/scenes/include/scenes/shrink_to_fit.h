@@ -7,23 +7,22 @@
 
 namespace pairpath::scenes {
 
-// Keeps a one-line label inside its node's width by lowering the font size for long texts (a
-// name set at run time, in either language). The width is estimated from the characters, a little
-// on the wide side, since the engine lays text out only when drawing.
+// Keeps a label inside its node's box by lowering the font size for long texts (a name set at
+// run time, in either language), measured with the font it is drawn with at the screen's present
+// scale; again whenever the text or the scale changes.
 class ShrinkToFit : public engine::Component {
  public:
   engine::Text* text = nullptr;
   float fontSize = 42;  // the size for texts that fit
   float minFontSize = 28;
 
-  // Estimated width of the text at a font size of 1.
-  static float EstimatedWidth(const std::string& utf8);
-
  protected:
   void Update(float) override;
 
  private:
+  bool Fits();
   std::string fitted_;
+  float fittedScale_ = 0;
 };
 
 }  // namespace pairpath::scenes

@@ -38,6 +38,11 @@ class InterstitialAd {
   virtual void LoadAd(const AdRequest& request) = 0;
   virtual bool IsLoaded() const = 0;
   virtual void Show() = 0;
+  // Asked to show and not closed yet. A network's own advert takes the back key itself and says
+  // false; an advert drawn by the app says true, so the back key closes it before anything below.
+  virtual bool IsShowing() const { return false; }
+  // Closes a showing advert as its close control would (raising the closed event).
+  virtual void Close() {}
   // Releases the advert; it raises nothing afterwards.
   virtual void Destroy() = 0;
 

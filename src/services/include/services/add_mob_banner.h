@@ -26,6 +26,11 @@ class AddMobBanner : public engine::Component {
   void RequestBanner();
   void RequestInterstitial();
   void interstitialShow();
+  // An interstitial the app draws is on screen (or about to be): the topmost thing, which the
+  // back key closes first.
+  bool IsInterstitialShowing() const;
+  // Closes it; false when none was showing.
+  bool CloseInterstitial();
   void HandleAdClosed(InterstitialAd* sender, const AdEventArgs& e);
   void HandleAdReLoad(InterstitialAd* sender, const AdFailedToLoadEventArgs& e);
 

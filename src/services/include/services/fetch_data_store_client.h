@@ -43,19 +43,20 @@ class FetchDataStoreClient final : public DataStoreClient {
                              std::string session, QueryDone done) override;
 
  private:
-  using Finish = std::function<void(parse_rest::Answer answer)>;
-  struct Job {
-    parse_rest::Calls::Request request;
-    Finish finish;
-  };
-  void Carry(parse_rest::Calls::Request request, Finish finish);
+  // One call of Calls; it ends by calling Finished().
+  using Job = std::function<void()>;
+  void Enqueue(Job job);
   void StartNext();
+  void Finished();
+  // Carries one request over the page's fetch.
+  parse_rest::Calls::Send send_;
 
   Config config_;
   parse_rest::Calls calls_;
   std::shared_ptr<engine::MainThreadQueue> mainThread_;
   std::deque<Job> jobs_;
-  int current_ = 0;  // the request under way, 0 when none
+  bool busy_ = false;  // a call is under way
+  int current_ = 0;    // its request in the browser, 0 when none
 };
 
 }  // namespace pairpath::services

@@ -54,9 +54,8 @@ class ParseRestClient final : public DataStoreClient {
   using Job = std::function<void(HttpExchange&, std::stop_token)>;
   void Enqueue(Job job);
   void Run(std::stop_token stop);
-  // Runs one call on the worker and posts `finish(response)`'s completion to the main thread.
-  template <typename Finish>
-  void Carry(parse_rest::Calls::Request request, Finish finish);
+  // Carries the requests of one call on the worker's handle, one after another.
+  static parse_rest::Calls::Send SendOn(HttpExchange& exchange, std::stop_token stop);
 
   Config config_;
   parse_rest::Calls calls_;

@@ -57,10 +57,14 @@ bool IsFieldName(std::string_view name);
 // Header values go out verbatim, so they must be printable ASCII without line breaks.
 bool IsHeaderValue(std::string_view value);
 
-// The headers of every request: the application id and client key, and the session token when
-// there is one. Values are checked by IsHeaderValue before they get here.
+// The headers of every request: the application id and client key, the session token when there
+// is one, and the request id when there is one (a create or sign-in carries one, so that the
+// server applies it once however often a balancer retries it). Values are checked by
+// IsHeaderValue before they get here.
 std::vector<std::string> Headers(std::string_view appId, std::string_view clientKey,
-                                 std::string_view session);
+                                 std::string_view session, std::string_view requestId = {});
+// A fresh request id: 128 random bits as 32 lowercase hex digits.
+std::string NewRequestId();
 // A session token as the backend hands it out: printable, no spaces, not too long.
 bool IsSessionToken(std::string_view token);
 
@@ -76,6 +80,9 @@ std::variant<DataStoreSession, Failure> ReadSignInAnswer(std::string_view body);
 // not acceptable.
 std::string QueryUrl(const Endpoint& endpoint, std::string_view className, std::string_view field,
                      std::string_view value);
+// GET <base>/classes/<class>?where={every field of the object}&order=createdAt&limit=1: the object
+// if a create of it landed. Empty when a name is not acceptable.
+std::string LookupUrl(const Endpoint& endpoint, const DataStoreObject& object);
 // POST <base>/classes/<class>, or PUT <base>/classes/<class>/<objectId> when the id is set. Empty
 // when a name or the id is not acceptable.
 std::string SaveUrl(const Endpoint& endpoint, const DataStoreObject& object);
@@ -96,6 +103,9 @@ std::variant<std::string, Failure> ReadCreateAnswer(std::string_view body);
 std::string RefusalText(long status, std::string_view body);
 // The backend's "invalid session token" (code 209): the session expired or was revoked.
 bool IsInvalidSession(std::string_view body);
+// The backend's "duplicate request" (code 159): a request of this id got past the server's check
+// before, on a try the balancer gave up on, so it may or may not have been applied.
+bool IsDuplicateRequest(std::string_view body);
 // A refused request as an error: RefusalText, and whether signing in again may help.
 DataStoreError Refusal(long status, std::string_view body);
 

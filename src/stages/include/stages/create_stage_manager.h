@@ -98,6 +98,11 @@ class CreateStageManager {
 
   const GeneratorSettings& settings() const { return settings_; }
 
+  // The score this run's scoring search gives a stage string, worked out in full (-1 when the
+  // search reaches the node limit). The tables keep no scores, so this is how a shipped stage's
+  // score is told. Throws on a malformed stage string.
+  float StageScore(const std::string& stage) const;
+
  private:
   GameUtil NewStartBoard() const;
   // The score a step must reach to change what the run writes or where its walk goes.

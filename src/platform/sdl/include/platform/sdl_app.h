@@ -43,7 +43,8 @@ class SdlApp {
   // The interactive loop: real time, capped at the world's target frame rate, until the window
   // closes. In the browser it hands the loop to the page and does not return.
   void Run();
-  // One real-time frame: input, the world, drawing. false once the window is closed.
+  // One real-time frame: input, the world, drawing. false once the window is closed or the program
+  // asked to end (Device::RequestQuit).
   bool Frame();
   // Real-time frames draw even when they would look like the last one (for measuring).
   void SetDrawEveryFrame(bool on);
