@@ -149,6 +149,15 @@ async function tapWhenShown(page, nodePath) {
   await game.touch(page, nodePath);
 }
 
+async function shotOnFailure(page, name, work) {
+  try {
+    return await work();
+  } catch (e) {
+    await page.screenshot({ path: path.join(SHOTS, 'play-log-failed-' + name + '.png') }).catch(() => {});
+    throw e;
+  }
+}
+
 // Our own full-screen advert, which may follow a clear.
 const ADVERT_CLOSE = 'MainManager/Adverts/Interstitial/Card/Close';
 
@@ -269,9 +278,9 @@ test('the page keeps the same play-log record as the desktop game', { timeout: L
         onPage: async () => {
           await tapPast(page, ['Canvas/Reward/Close'], 'Canvas/ClearBanner/List');
           await game.waitForScene(page, 'StageSelect');
-          await tapWhenShown(page, 'Canvas/Back');
+          await tapPast(page, [], 'Canvas/Back');
           await game.waitForScene(page, 'StageTypeSelect');
-          await tapWhenShown(page, 'Canvas/Shop');
+          await tapPast(page, [], 'Canvas/Shop');
           await game.waitForScene(page, 'Shop');
           const tickets = Number(await game.probe(page, 'pairpath_setting', ['HaveTicketSave']));
           assert.ok(tickets >= 30, `three clears earn background 1 (30 tickets), have ${tickets}`);
@@ -288,7 +297,7 @@ test('the page keeps the same play-log record as the desktop game', { timeout: L
     ];
     for (const row of table) {
       const before = sent.length;
-      await row.onPage();
+      await shotOnFailure(page, 'row' + table.indexOf(row), row.onPage);
       const snapshot = await expectedSnapshot(page);
       if (userId === null) await waitRecordCreated();
       const want = { Stage: row.stage, Shop: row.shop ? snapshot : '' };
