@@ -3,6 +3,8 @@
 // as the variables of the same names do natively; a name it leaves out keeps the build's own
 // setting. The wasm is the same whichever backend a page logs to.
 (function () {
+  // Only a page has a folder to read it from (the developer tool under node has none).
+  if (typeof document == 'undefined' || typeof fetch != 'function') return;
   var NAMES = ['PAIRPATH_BACKEND_ENDPOINT', 'PAIRPATH_BACKEND_APP_ID', 'PAIRPATH_BACKEND_CLIENT_KEY'];
   Module['preRun'] = Module['preRun'] || [];
   if (typeof Module['preRun'] == 'function') Module['preRun'] = [Module['preRun']];
