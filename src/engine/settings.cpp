@@ -1,6 +1,9 @@
 #include "engine/settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -208,8 +211,27 @@ Settings::OpenResult Settings::Open(Values& into, Failure& failure, milliseconds
   return result;
 }
 
+namespace {
+
+// The store holds the play log's session token, so it is the player's alone: made without group or
+// other access, and a file left readable by others from before is narrowed (SQLite gives its
+// journal the same mode). Failures are left to the open that follows.
+void KeepPrivate(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+    ::chmod(file.c_str(), st.st_mode & 0700);
+}
+
+}  // namespace
+
 Settings::OpenResult Settings::TryOpen(Values& into, Failure& failure, milliseconds wait) {
   into.clear();
+  KeepPrivate(file_);
   const int rc =
       sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {

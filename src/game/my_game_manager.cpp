@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "services/add_mob_banner.h"
 #include "stages/game_mode.h"
+#include "stages/stage_data.h"
 
 namespace pairpath {
 
@@ -99,12 +100,14 @@ bool MyGameManager::SetUp() {
     return false;
   }
   try {
-    gameUtil = std::make_unique<GameUtil>(StageSource);
+    session_ = std::make_unique<play::PlaySession>(PlayStartHere());
   } catch (const std::exception& e) {
     engine::Log::Debugf("game screen: the stage string is malformed: {}", e.what());
-    gameUtil.reset();
+    session_.reset();
+    gameUtil = nullptr;
     return false;
   }
+  gameUtil = &session_->Board();
   const Posi size = gameUtil->Size();
   const float ox = interval_X * static_cast<float>(size.x - 1) / 2;
   const float oy = interval_Y * static_cast<float>(size.y - 1) / 2;
@@ -116,7 +119,8 @@ bool MyGameManager::SetUp() {
       BlockObje* b = engine::Instantiate(blockTemplate, content);
       if (!b) {
         engine::Log::Debug("game screen: the tile template made nothing");
-        gameUtil.reset();
+        session_.reset();
+        gameUtil = nullptr;
         return false;
       }
       blockObjeList.push_back(b);
@@ -155,9 +159,26 @@ void MyGameManager::SetCaption() {
   stageNumText->text = prefix + (jap ? "盤面 " : "Stage") + std::to_string(n);
 }
 
+play::PlayStart MyGameManager::PlayStartHere() {
+  const Selection& selection = CurrentSelection();
+  play::PlayStart start;
+  start.stageSource = StageSource;
+  start.answerMode = AnswerMode;
+  start.gameMode = selection.gameMode;
+  start.stage = selection.nowSelectStage;
+  start.unsolved = SaveData::GetStageState(start.stage) == StageState::Select;
+  start.nextLocked = SaveData::GetStageState(start.stage + 1) == StageState::Lock;
+  const AnswerTable* table = StageData::AnswerData();
+  if (AnswerMode && table && start.stage >= 0 && static_cast<size_t>(start.stage) < table->size())
+    start.answer = (*table)[start.stage];
+  return start;
+}
+
 bool MyGameManager::MoveEndCheck() {
-  if (gameUtil && gameUtil->IsClear()) {
-    Clear();
+  if (!session_)
+    return false;
+  if (const std::optional<play::Cleared> cleared = session_->ClearAtStart()) {
+    Clear(*cleared);
     return true;
   }
   return false;
@@ -181,58 +202,58 @@ void MyGameManager::CallSe(int num) {
 }
 
 void MyGameManager::BlockObjeUp(BlockObje* t) {
-  if (!t || !gameUtil || t->IsAnime() || (nowOrigin && nowOrigin->IsAnime()) ||
-      t->type() == GameUtil::Block || t->type() == GameUtil::Empty)
+  // A tile still moving takes no tap: its picture would not follow.
+  if (!t || !session_ || t->IsAnime() || (nowOrigin && nowOrigin->IsAnime()))
+    return;
+  const play::TapEvent ev = session_->Tap(t->posi());
+  if (ev.kind == play::TapEvent::Kind::Refused)
     return;
   CallSe(0);
-  if (BlockObje* a = nowOrigin) {
-    if (t == a) {
-      a->SelectEffect(false, [this] {
-        nowOrigin = nullptr;
-        AfterSelect();
+  BlockObje* lowered = ev.lowered ? ViewAt(*ev.lowered) : nullptr;
+  SyncSelection();
+  switch (ev.kind) {
+    case play::TapEvent::Kind::Refused:
+      return;
+    case play::TapEvent::Kind::Deselected:
+      t->SelectEffect(false, [this] { AfterSelect(); });
+      return;
+    case play::TapEvent::Kind::Erased:
+      t->SelectEffect(true, [this, lowered, t, ev] {
+        DrawHintLines(ev.attempt);
+        Erase(lowered, t, ev.path, ev.cleared, [this](bool) { AfterSelect(); });
       });
       return;
-    }
-    if (t->type() == a->type()) {
-      t->SelectEffect(true, [this, t] { EraseAttempt(t); });
+    case play::TapEvent::Kind::Selected:
+      if (ev.why == play::Refusal::NoPath) {
+        t->SelectEffect(true, [this, lowered, t, ev] {
+          DrawHintLines(ev.attempt);
+          if (lowered)
+            lowered->SelectEffect(false, nullptr);
+          t->Anime(BlockObje::kRefuseState, nullptr);
+          CallSe(kRefuseSound);
+          AfterSelect();
+        });
+        return;
+      }
+      if (lowered)
+        lowered->SelectEffect(false, nullptr);
+      t->SelectEffect(true, [this] { AfterSelect(); });
       return;
-    }
-    a->SelectEffect(false, nullptr);
   }
-  nowOrigin = t;
-  t->SelectEffect(true, [this] { AfterSelect(); });
 }
 
-void MyGameManager::EraseAttempt(BlockObje* t) {
-  BlockObje* a = nowOrigin;
-  if (!a || a == t) {
-    // The selection went while this tile rose (tapped again, or an undo): no origin to erase
-    // with, so the raised tile becomes the selection.
-    nowOrigin = t;
-    AfterSelect();
-    return;
-  }
-  BlockObje* pair[] = {a, t};
-  SetDifference(pair);
-  Erase(a, t, [this, a, t](bool erased) {
-    if (!erased) {
-      a->SelectEffect(false, nullptr);
-      nowOrigin = t;
-      t->Anime(BlockObje::kRefuseState, nullptr);
-      CallSe(kRefuseSound);
-    }
-    AfterSelect();
-  });
+void MyGameManager::SyncSelection() {
+  const std::optional<Posi> selected = session_ ? session_->Selected() : std::nullopt;
+  nowOrigin = selected ? ViewAt(*selected) : nullptr;
 }
 
 void MyGameManager::AfterSelect() {
   ResetEqualBlock();
   BlockObje* selected[] = {nowOrigin};
   SetDifference(selected);
-  if (nowOrigin && hintMode) {
-    const int32_t kind = nowOrigin->type();
-    for (BlockObje* b : blockObjeList) {
-      if (b->type() != GameUtil::Empty && b->type() == kind) {
+  if (nowOrigin && session_) {
+    for (Posi p : session_->EqualCells()) {
+      if (BlockObje* b = ViewAt(p)) {
         b->SetEqualObje();
         equalBlock.push_back(b);
       }
@@ -240,24 +261,22 @@ void MyGameManager::AfterSelect() {
   }
 }
 
-void MyGameManager::Erase(BlockObje* origin, BlockObje* target, std::function<void(bool)> finish) {
-  const std::optional<EraseSearchResult> r =
-      gameUtil->Erase(origin->posi(), target->posi(), origin->type());
-  if (!r) {
+void MyGameManager::Erase(BlockObje* origin, BlockObje* target, const EraseSearchResult& path,
+                          std::optional<play::Cleared> cleared, std::function<void(bool)> finish) {
+  if (!origin || !target) {
     if (finish)
       finish(false);
     return;
   }
-  nowOrigin = nullptr;
-  for (int i = 0; i < r->root.size(); ++i)
-    engine::Log::Debugf("root {0} : {1}", i, r->root[i].ToString());
-  InitLineObje(*r, kEraseLine, true);
+  for (int i = 0; i < path.root.size(); ++i)
+    engine::Log::Debugf("root {0} : {1}", i, path.root[i].ToString());
+  InitLineObje(path, kEraseLine, true);
   origin->Anime("Erase", [origin] { origin->SetInfo(GameUtil::Empty); });
-  target->Anime("Erase", [this, target, finish] {
+  target->Anime("Erase", [this, target, cleared, finish] {
     target->SetInfo(GameUtil::Empty);
     SetAnswer();
-    if (gameUtil->IsClear())
-      Clear();
+    if (cleared)
+      Clear(*cleared);
     HintUpdate();
     StuckNoteUpdate();
     if (finish)
@@ -269,36 +288,37 @@ void MyGameManager::Erase(BlockObje* origin, BlockObje* target, std::function<vo
 void MyGameManager::StuckNoteUpdate() {
   if (!stuckNote)
     return;
-  // Hint mode says it with its own panel.
-  const bool stuck = !hintMode && !isClear && gameUtil && !gameUtil->IsClear() &&
-                     gameUtil->SearchErasePosiAll().empty();
-  stuckNote->SetActive(stuck);
+  stuckNote->SetActive(session_ && session_->Stuck());
 }
 
 void MyGameManager::Reverse() {
-  if (isClear || !gameUtil)
+  // The views of the last erase must have caught up before it can be taken back, and a selected
+  // tile still moving would drop what its move ends with.
+  if (!session_ || (nowOrigin && nowOrigin->IsAnime()))
     return;
-  const EraseLog* last = gameUtil->LogLast();
-  if (!last)
-    return;
-  const EraseSearchResult r = last->eraseSearchResult();
-  const int32_t k = last->type();
-  BlockObje* origin = ViewAt(r.origin);
-  BlockObje* target = ViewAt(r.target);
-  if (!origin || !target || target->IsAnime() || origin->node()->ActiveSelf())
-    return;
-  if (nowOrigin) {
-    nowOrigin->SelectEffect(false, nullptr);
-    nowOrigin = nullptr;
+  if (const EraseLog* last = gameUtil->LogLast()) {
+    BlockObje* origin = ViewAt(last->eraseSearchResult().origin);
+    BlockObje* target = ViewAt(last->eraseSearchResult().target);
+    if (!origin || !target || target->IsAnime() || origin->node()->ActiveSelf())
+      return;
   }
+  const play::UndoEvent ev = session_->Undo();
+  if (ev.why != play::Refusal::None)
+    return;
+  BlockObje* origin = ViewAt(ev.path.origin);
+  BlockObje* target = ViewAt(ev.path.target);
+  if (ev.lowered)
+    if (BlockObje* b = ViewAt(*ev.lowered))
+      b->SelectEffect(false, nullptr);
+  SyncSelection();
   ResetEqualBlock();
-  gameUtil->Reverse();
   // An undone erase is a pair that can go again.
   if (stuckNote)
     stuckNote->SetActive(false);
   HintReset();
   SetAnswer();
-  InitLineObje(r, kEraseLine, true);
+  InitLineObje(ev.path, kEraseLine, true);
+  const int32_t k = ev.kind;
   origin->SetInfo(k);
   origin->Anime("Reverse", [origin] { origin->SelectEffect(false, nullptr); });
   target->SetInfo(k);
@@ -308,20 +328,22 @@ void MyGameManager::Reverse() {
 }
 
 void MyGameManager::EmptyPointTap() {
-  if (IsAnyAnimating() || !nowOrigin)
+  if (IsAnyAnimating() || !nowOrigin || !session_)
     return;
-  nowOrigin->SelectEffect(false, [this] {
-    nowOrigin = nullptr;
+  BlockObje* a = nowOrigin;
+  session_->Deselect();
+  SyncSelection();
+  a->SelectEffect(false, [this] {
     BlockObje* none[] = {nullptr};
     SetDifference(none);
   });
 }
 
 void MyGameManager::StageReset() {
-  if (!MainManager::instance)
+  if (!MainManager::instance || !session_)
     return;
-  const int32_t s = CurrentSelection().nowSelectStage;
-  MainManager::instance->GameStart(s, SaveData::GetStageState(s) != StageState::Select);
+  const play::StageToLoad again = session_->Restart();
+  MainManager::instance->GameStart(again.stage, again.answerMode);
 }
 
 void MyGameManager::StageSelect() {

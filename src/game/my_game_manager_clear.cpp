@@ -18,29 +18,28 @@
 namespace pairpath {
 
 namespace {
-constexpr int32_t kClearReward = 10;
 // The banner and the reward are the player's moment: the advert waits this long, or until the
 // player's first press after the banner.
 constexpr double kAdvertDelay = 1.5;
 }  // namespace
 
-void MyGameManager::Clear() {
+void MyGameManager::Clear(const play::Cleared& cleared) {
   isClear = true;
-  const int32_t s = CurrentSelection().nowSelectStage;
-  if (SaveData::GetStageState(s + 1) == StageState::Lock)
+  const int32_t s = cleared.stage;
+  if (cleared.unlockNext)
     SaveData::SetStageState(s + 1, StageState::Select);
-  if (SaveData::GetStageState(s) == StageState::Select) {
+  if (cleared.firstSolve) {
     {
       // The solve and its reward reach the disk together or not at all.
       engine::Settings::Batch batch(SaveData::Store());
       SaveData::SetStageState(s, StageState::PerfectClear);
-      SaveData::SetHaveTicket(SaveData::HaveTicket() + kClearReward);
+      SaveData::SetHaveTicket(SaveData::HaveTicket() + cleared.reward);
     }
-    services::NCMBManager::SendLog(ClearRecord(useHint, s), true, true);
+    services::NCMBManager::SendLog(cleared.record, true, true);
     if (clearGetTicketRoot)
       clearGetTicketRoot->SetActive(true);
     if (clearGetTicketNum)
-      clearGetTicketNum->text = "+" + std::to_string(kClearReward);
+      clearGetTicketNum->text = "+" + std::to_string(cleared.reward);
   }
   // Nothing is left to give up once the stage is solved.
   if (giveUpButton)
@@ -103,17 +102,21 @@ engine::Sequence MyGameManager::ClearEffect() {
 }
 
 std::string MyGameManager::ClearRecord(bool useHint, int32_t stage) {
-  return MainManager::GetTypeTag() + (useHint ? "H" : "C") + std::to_string(stage);
+  return play::PlaySession::ClearRecord(CurrentSelection().gameMode, useHint, stage);
 }
 
 void MyGameManager::GoNextStage() {
-  if ((!isClear && !AnswerMode) || SceneChanging() || !MainManager::instance)
+  if (!session_ || SceneChanging() || !MainManager::instance)
     return;
-  const int32_t n = CurrentSelection().nowSelectStage + 1;
   const std::vector<std::string>* table = StageData::Data();
-  if (!table || n >= static_cast<int32_t>(table->size()))
+  if (!table)
     return;
-  MainManager::instance->GameStart(n, SaveData::GetStageState(n) != StageState::Select);
+  const int32_t n = session_->Stage() + 1;
+  const int32_t size = static_cast<int32_t>(table->size());
+  const bool nextUnsolved = n < size && SaveData::GetStageState(n) == StageState::Select;
+  const std::optional<play::StageToLoad> next = session_->Next(size, nextUnsolved);
+  if (next)
+    MainManager::instance->GameStart(next->stage, next->answerMode);
 }
 
 void MyGameManager::Review() {

@@ -1,6 +1,5 @@
 // Hint mode, the difference display, the stored answer and the solvability search.
 #include <algorithm>
-#include <exception>
 
 #include <fmt/format.h>
 
@@ -18,13 +17,12 @@
 namespace pairpath {
 
 void MyGameManager::Hint() {
-  if (isClear || IsAnyAnimating() || !gameUtil)
+  if (IsAnyAnimating() || !session_ || session_->ToggleHint() != play::Refusal::None)
     return;
-  hintMode = !hintMode;
+  hintMode = session_->HintMode();
+  useHint = session_->UseHint();
   HintUpdate();
   StuckNoteUpdate();
-  if (hintMode)
-    useHint = true;
 }
 
 void MyGameManager::HintUpdate() {
@@ -36,9 +34,9 @@ void MyGameManager::HintUpdate() {
     RefreshDifferenceLineObje();
     return;
   }
-  if (isClear || !gameUtil)
+  if (!session_ || session_->IsClear())
     return;
-  const std::vector<EraseSearchResult> pairs = gameUtil->SearchErasePosiAll();
+  const std::vector<EraseSearchResult> pairs = session_->HintPairs();
   if (pairs.empty()) {
     if (noEraseDialog)
       noEraseDialog->SetActive(true);
@@ -80,26 +78,25 @@ void MyGameManager::ResetEqualBlock() {
 
 void MyGameManager::SetDifference(std::span<BlockObje* const> objes) {
   RefreshDifferenceLineObje();
-  if (objes.empty() || !hintMode || !gameUtil)
+  if (!session_)
     return;
   std::vector<Posi> cells;
   for (BlockObje* b : objes)
     if (b)
       cells.push_back(b->posi());
-  if (cells.empty())
-    return;
+  DrawHintLines(session_->HintLinesFor(cells));
+}
+
+void MyGameManager::DrawHintLines(const play::HintLines& lines) {
+  RefreshDifferenceLineObje();
   const auto draw = [this](const EraseSearchResult& pair, engine::Color color) {
     for (LineObje* piece : InitLineObje(pair, color, false))
       differenceLineObje.push_back(piece);
   };
-  for (const EraseSearchResult& pair : gameUtil->DifferenceSearch(cells))
+  for (const EraseSearchResult& pair : lines.opened)
     draw(pair, kDifferenceLine);
-  const auto touches = [&cells](Posi p) {
-    return std::find(cells.begin(), cells.end(), p) != cells.end();
-  };
-  for (const EraseSearchResult& pair : gameUtil->SearchErasePosiAll())
-    if (touches(pair.origin) || touches(pair.target))
-      draw(pair, kPartnerLine);
+  for (const EraseSearchResult& pair : lines.partners)
+    draw(pair, kPartnerLine);
 }
 
 void MyGameManager::RefreshDifferenceLineObje() {
@@ -109,28 +106,15 @@ void MyGameManager::RefreshDifferenceLineObje() {
 }
 
 void MyGameManager::SetAnswer(int) {
-  if (!AnswerMode || !gameUtil)
+  if (!AnswerMode || !session_)
     return;
-  const AnswerTable* table = StageData::AnswerData();
-  const int32_t stage = CurrentSelection().nowSelectStage;
-  if (!table || stage < 0 || static_cast<size_t>(stage) >= table->size())
+  if (!session_->AnswerFits()) {
+    engine::Log::Debugf("answer of stage {} does not fit the board; no marks", session_->Stage());
     return;
-  const AnswerSequence& steps = (*table)[stage];
-  // The debug stage is played under other stages' answers, and a damaged answer text loads as an
-  // empty table: mark nothing rather than a cell outside this board.
-  for (const EraseSearchResult& step : steps) {
-    if (!ViewAt(step.origin) || !ViewAt(step.target)) {
-      engine::Log::Debugf("answer of stage {} does not fit the board; no marks", stage);
-      return;
-    }
   }
-  const int32_t t = gameUtil->Turn();
-  for (size_t k = 0; k < steps.size(); ++k) {
-    const int32_t num = answerView ? static_cast<int32_t>(k) + 1 : -1;
-    const bool first = t >= static_cast<int32_t>(k);
-    ViewAt(steps[k].origin)->SetAnswer(num, first);
-    ViewAt(steps[k].target)->SetAnswer(num, first);
-  }
+  for (const play::AnswerMark& mark : session_->AnswerMarks())
+    if (BlockObje* b = ViewAt(mark.cell))
+      b->SetAnswer(mark.number, mark.due);
 }
 
 void MyGameManager::AnswerBottonUpdate() {
@@ -141,41 +125,42 @@ void MyGameManager::AnswerBottonUpdate() {
 }
 
 void MyGameManager::ChengeAnswerView() {
-  if (!AnswerMode)
+  if (!session_ || session_->ToggleAnswerView() != play::Refusal::None)
     return;
-  answerView = !answerView;
+  answerView = session_->AnswerView();
   AnswerBottonUpdate();
   SetAnswer(0);
 }
 
 void MyGameManager::AskGiveUp() {
-  if (AnswerMode || isClear || SceneChanging())
+  if (!session_ || session_->AnswerMode() || session_->IsClear() || SceneChanging())
     return;
   if (giveUpDialog)
     giveUpDialog->SetActive(true);
 }
 
 void MyGameManager::GiveUp() {
-  // Only an unsolved play in normal mode can be given up; a give-up after a clear or in answer
-  // mode would downgrade a perfect clear. A second press during the fade would write twice.
-  if (AnswerMode || isClear || SceneChanging() || !MainManager::instance)
+  // A second press during the fade would write twice.
+  if (!session_ || SceneChanging() || !MainManager::instance)
+    return;
+  const play::GaveUp gaveUp = session_->GiveUp();
+  if (gaveUp.why != play::Refusal::None)
     return;
   if (giveUpDialog)
     giveUpDialog->SetActive(false);
-  const int32_t s = CurrentSelection().nowSelectStage;
   {
     // A given-up stage and its opened successor reach the disk together or not at all.
     engine::Settings::Batch batch(SaveData::Store());
-    SaveData::SetStageState(s, StageState::AnswerClear);
-    if (SaveData::GetStageState(s + 1) == StageState::Lock)
-      SaveData::SetStageState(s + 1, StageState::Select);
+    SaveData::SetStageState(gaveUp.stage, StageState::AnswerClear);
+    if (gaveUp.unlockNext)
+      SaveData::SetStageState(gaveUp.stage + 1, StageState::Select);
   }
-  services::NCMBManager::SendLog(GiveUpRecord(useHint, s), true, true);
-  MainManager::instance->GameStart(s, true);
+  services::NCMBManager::SendLog(gaveUp.record, true, true);
+  MainManager::instance->GameStart(gaveUp.stage, true);
 }
 
 std::string MyGameManager::GiveUpRecord(bool useHint, int32_t stage) {
-  return MainManager::GetTypeTag() + (useHint ? "HG" : "G") + std::to_string(stage);
+  return play::PlaySession::GiveUpRecord(CurrentSelection().gameMode, useHint, stage);
 }
 
 std::string MyGameManager::SearchText(bool succeeded, int64_t c, int64_t d) {
@@ -199,12 +184,12 @@ std::string MyGameManager::SearchText(bool succeeded, int64_t c, int64_t d) {
 }
 
 void MyGameManager::Search() {
-  if (isClear || !AnswerMode || !gameUtil || searching_)
+  if (!session_ || session_->SearchRefusal() != play::Refusal::None || searching_)
     return;
   searching_ = true;
   if (searchLoading)
     searchLoading->SetActive(true);
-  search_ = StartSequence(SearchSequence(gameUtil->ToString()));
+  search_ = StartSequence(SearchSequence(session_->SearchPosition()));
 }
 
 void MyGameManager::CancelSearch() {
@@ -217,20 +202,9 @@ void MyGameManager::CancelSearch() {
 }
 
 MyGameManager::SearchOutcome MyGameManager::RunSearch(const std::string& position) {
-  SearchOutcome out;
-  try {
-    GameUtil copy(position);
-    std::vector<EraseSearchResult> nowRoot;
-    HashDictionary hashDictionary;
-    ClearSearchResultRoot root;
-    CreateStageUtil::ClearSearch(copy, nowRoot, hashDictionary, root);
-    out.succeeded = root.IsActive();
-    out.clearCount = root.clearStatus.clearCount;
-    out.nonClearCount = root.NonClearCount();
-  } catch (const std::exception& e) {
-    engine::Log::Debugf("search failed: {}", e.what());
-    out = {};
-  }
+  SearchOutcome out = play::PlaySession::Search(position);
+  if (!out.error.empty())
+    engine::Log::Debugf("search failed: {}", out.error);
   return out;
 }
 

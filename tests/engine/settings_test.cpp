@@ -60,6 +60,26 @@ TEST_F(SettingsTest, FlushedValuesSurviveAReopen) {
   EXPECT_EQ(s.GetInt("NCMBUserKey", 5), 5);
 }
 
+// It holds the play log's session token: nobody but its owner may read it.
+TEST_F(SettingsTest, TheStoreIsReadableByItsOwnerAlone) {
+  const auto otherBits = [](const fs::path& file) {
+    struct stat st {};
+    EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+    return st.st_mode & 077;
+  };
+  {
+    Settings s(File());
+    s.SetString("NCMBSessionToken", "r:secret");
+    ASSERT_TRUE(s.Flush());
+  }
+  EXPECT_EQ(otherBits(File()), 0u);
+  // A store made readable by others before is narrowed when it is opened, and stays readable.
+  ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+  Settings s(File());
+  EXPECT_EQ(otherBits(File()), 0u);
+  EXPECT_EQ(s.GetString("NCMBSessionToken"), "r:secret");
+}
+
 TEST_F(SettingsTest, AnUnflushedWriteIsInMemoryAndGoesOutWithTheNextFlush) {
   Settings writer(File());
   writer.SetInt("HELPKEY", 1);

@@ -114,7 +114,7 @@ TEST_F(TapFlowTest, ATapDuringAnErasedPairsVanishSelectsTheNewTile) {
   EXPECT_FALSE(tile(kOne)->node()->ActiveSelf());
 }
 
-TEST_F(TapFlowTest, AnUndoWhileTheSecondTileRisesDropsTheAttemptAndKeepsThatTile) {
+TEST_F(TapFlowTest, AnUndoWhileTheSecondTileRisesWaitsForThePairsViews) {
   OpenBoard(boards::kMixed);
   ASSERT_TRUE(TapTile(kFour));
   Settle();
@@ -125,18 +125,46 @@ TEST_F(TapFlowTest, AnUndoWhileTheSecondTileRisesDropsTheAttemptAndKeepsThatTile
   ASSERT_TRUE(TapTile(kOne));
   Settle();
   ASSERT_TRUE(TapTile(kOnePartner));
-  // The undo clears the selection while the partner is still rising.
+  // The pair went with the tap; its tiles have not vanished yet, so the undo is refused.
+  ASSERT_EQ(game()->gameUtil->Turn(), 2);
   ASSERT_TRUE(driver().Tap("Canvas/Controls/Undo"));
   ASSERT_TRUE(tile(kOnePartner)->IsAnime());
   Settle();
   MyGameManager* g = game();
-  EXPECT_EQ(g->gameUtil->Turn(), 0);
-  ASSERT_NE(g->nowOrigin, nullptr);
-  EXPECT_EQ(g->nowOrigin->posi(), kOnePartner);
-  EXPECT_TRUE(Raised(tile(kOnePartner)));
-  EXPECT_FALSE(Raised(tile(kOne)));
-  EXPECT_TRUE(tile(kOne)->node()->ActiveSelf());
+  EXPECT_EQ(g->gameUtil->Turn(), 2);
+  EXPECT_EQ(g->nowOrigin, nullptr);
+  EXPECT_FALSE(tile(kOne)->node()->ActiveSelf());
+  EXPECT_FALSE(tile(kOnePartner)->node()->ActiveSelf());
   EXPECT_FALSE(g->IsAnyAnimating());
+
+  // Once they have, the next undo brings the pair back.
+  ASSERT_TRUE(driver().Tap("Canvas/Controls/Undo"));
+  Settle();
+  EXPECT_EQ(g->gameUtil->Turn(), 1);
+  EXPECT_TRUE(tile(kOne)->node()->ActiveSelf());
+  EXPECT_TRUE(tile(kOnePartner)->node()->ActiveSelf());
+}
+
+TEST_F(TapFlowTest, AnUndoWhileARefusedPartnerRisesWaitsSoNoTileStaysRaised) {
+  OpenBoard(boards::kMixed);
+  ErasePair(kFour, kFourPartner);
+  ASSERT_TRUE(TapTile(kWalledSix));
+  Settle();
+  ASSERT_TRUE(TapTile(kOtherSix));
+  ASSERT_TRUE(driver().Tap("Canvas/Controls/Undo"));
+  Settle();
+  MyGameManager* g = game();
+  EXPECT_EQ(g->gameUtil->Turn(), 1);
+  EXPECT_FALSE(Raised(tile(kWalledSix)));
+  ASSERT_NE(g->nowOrigin, nullptr);
+  EXPECT_EQ(g->nowOrigin->posi(), kOtherSix);
+
+  ASSERT_TRUE(driver().Tap("Canvas/Controls/Undo"));
+  Settle();
+  EXPECT_EQ(g->gameUtil->Turn(), 0);
+  EXPECT_EQ(g->nowOrigin, nullptr);
+  EXPECT_FALSE(Raised(tile(kOtherSix)));
+  EXPECT_FALSE(Raised(tile(kWalledSix)));
 }
 
 TEST_F(TapFlowTest, AnEmptyAreaTapDeselectsUnlessATileAnimates) {

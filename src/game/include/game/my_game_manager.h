@@ -20,12 +20,14 @@
 #include "engine/text.h"
 #include "game/block_obje.h"
 #include "game/line_obje.h"
+#include "play/play_session.h"
 
 namespace pairpath {
 
-// The game screen's controller: builds one tile view per board cell of the selected stage, turns
-// taps into selections and erases on the board model, runs undo and restart, the hints, the stored
-// answer, the solvability search and the clear flow.
+// The game screen's controller: builds one tile view per board cell of the selected stage, passes
+// the controls' presses to the play's rules (play::PlaySession) and shows what they decided: the
+// selection, erases and undos, the hints, the stored answer, the search and the clear with its
+// reward, which it writes to the store.
 class MyGameManager : public engine::Component {
  public:
   // The stage request; both refer to the process-wide selection, which the app manager fills
@@ -43,8 +45,10 @@ class MyGameManager : public engine::Component {
   static constexpr engine::Color kPartnerLine{1, 0, 0, 0.4f};
   static constexpr engine::Color kHintOn{1, 0.92f, 0.016f, 1};
 
-  // Board and views.
-  std::unique_ptr<GameUtil> gameUtil;
+  // Board and views. The board is the play session's; its views catch up with it. hintMode,
+  // useHint and answerView copy the session's after each command; isClear is set when the clear
+  // is shown, after the last pair's "Erase".
+  const GameUtil* gameUtil = nullptr;
   std::vector<std::vector<BlockObje*>> blockObjes;  // [row][column]
   std::vector<BlockObje*> blockObjeList;            // creation order
   engine::Template<BlockObje> blockTemplate;
@@ -134,8 +138,13 @@ class MyGameManager : public engine::Component {
   // false when no board could be built from the stage source.
   bool SetUp();
   bool MoveEndCheck();
-  void Erase(BlockObje* origin, BlockObje* target, std::function<void(bool)> finish);
-  void Clear();
+  // Shows an erase the session has accepted: the path, both tiles vanishing, then the answer marks,
+  // the clear, the hints and finish(true).
+  void Erase(BlockObje* origin, BlockObje* target, const EraseSearchResult& path,
+             std::optional<play::Cleared> cleared, std::function<void(bool)> finish);
+  void Clear(const play::Cleared& cleared);
+  // The rules of this play; null when no board could be built.
+  const play::PlaySession* Session() const { return session_.get(); }
 
   // Line pieces.
   std::vector<LineObje*> InitLineObje(const EraseSearchResult& searchResult, engine::Color color,
@@ -161,11 +170,7 @@ class MyGameManager : public engine::Component {
   static std::string ClearRecord(bool useHint, int32_t stage);
   static std::string GiveUpRecord(bool useHint, int32_t stage);
   // What the solvability search found from a position (a stage string).
-  struct SearchOutcome {
-    bool succeeded = false;  // nothing failed and the search stayed within its limits
-    int64_t clearCount = 0;
-    int64_t nonClearCount = 0;
-  };
+  using SearchOutcome = play::SearchResult;
   // Runs on a board of its own built from the text; a failure counts as a failed search.
   static SearchOutcome RunSearch(const std::string& position);
   // The search result panel's text; a failed search gives the one failure line.
@@ -189,8 +194,11 @@ class MyGameManager : public engine::Component {
   std::vector<engine::Button*> PanelButtons(engine::Node* panel) const;
   void ShowKeyMarks();
   void AfterSelect();
-  // The second tile of an attempt is up: erase it with whatever is selected now.
-  void EraseAttempt(BlockObje* target);
+  // nowOrigin follows the session's selection.
+  void SyncSelection();
+  void DrawHintLines(const play::HintLines& lines);
+  // The play to start from the stage request and what the store knows of the stage.
+  static play::PlayStart PlayStartHere();
   void SetCaption();
   BlockObje* ViewAt(Posi p) const;
   bool SceneChanging() const;
@@ -207,6 +215,7 @@ class MyGameManager : public engine::Component {
   static inline bool keyboardPlay_ = false;
   engine::Node* focusPanel_ = nullptr;
   int focus_ = 0;
+  std::unique_ptr<play::PlaySession> session_;
   bool searching_ = false;
   engine::SequenceHandle search_;
 };
