@@ -133,13 +133,6 @@ void Canvas::Shade(const std::function<Color(Vec2)>& colour, float periodX) {
   }
 }
 
-void Canvas::Overlay(const std::function<Color(Vec2)>& colour) {
-  Unblank();
-  for (int y = top_; y < top_ + rows_; ++y)
-    for (int x = 0; x < w_; ++x)
-      Blend(x, y, colour({x + 0.5f, y + 0.5f}), 1);
-}
-
 void Canvas::Blend(int x, int y, Color c, float coverage) {
   c = Clamped(c);
   const float a = c.a * coverage;

@@ -84,14 +84,6 @@ PictureRef Disc() {
   });
 }
 
-PictureRef SoftDot() {
-  return Cached("soft-dot", [] {
-    Canvas cv(64, 64);
-    cv.Glow(Circle({32, 32}, 4), Color::White(), 28);
-    return cv.ToPicture("soft-dot");
-  });
-}
-
 PictureRef WhitePixel() {
   return Cached("white", [] {
     Canvas cv(4, 4);

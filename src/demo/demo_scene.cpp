@@ -11,8 +11,8 @@
 #include "engine/resources.h"
 #include "engine/template.h"
 #include "engine/world.h"
-#include "game/pass_move_manager.h"
-#include "game/tap_effect_manager.h"
+#include "game_views/pass_move_manager.h"
+#include "game_views/tap_effect_manager.h"
 #include "scenes/ui.h"
 
 namespace pairpath::demo {

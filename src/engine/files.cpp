@@ -11,23 +11,6 @@ std::optional<fs::path> Files::DataDir() {
   return DataFolder();
 }
 
-bool Files::EnsureDataDir(std::string* error) {
-  const auto dir = DataDir();
-  if (!dir) {
-    if (error)
-      *error = "no data folder is known (no HOME, XDG_DATA_HOME or PAIRPATH_DATA_DIR)";
-    return false;
-  }
-  std::error_code ec;
-  fs::create_directories(*dir, ec);
-  if (!fs::is_directory(*dir, ec)) {
-    if (error)
-      *error = ec ? ec.message() : "not a folder";
-    return false;
-  }
-  return true;
-}
-
 std::optional<fs::path> Files::Resolve(std::string_view relative) {
   const auto dir = DataDir();
   if (!dir)

@@ -16,7 +16,6 @@ constexpr size_t kRecent = 400;
 struct State {
   std::mutex mutex;
   std::deque<std::string> recent;
-  std::function<void(std::string_view)> sink;
   bool defaultChosen = false;
   std::unique_ptr<std::ofstream> file;
   bool toStderr = false;
@@ -52,10 +51,6 @@ void Remember(State& s, std::string_view line) {
 }
 
 void Emit(State& s, std::string_view line) {
-  if (s.sink) {
-    s.sink(line);
-    return;
-  }
   ChooseDefault(s);
   if (s.file) {
     *s.file << line << '\n';
@@ -79,9 +74,7 @@ void Log::Warn(std::string_view line) {
   Remember(s, line);
   std::cerr << "pairpath: " << line << '\n';
   ChooseDefault(s);
-  if (s.sink)
-    s.sink(line);
-  else if (s.file)
+  if (s.file)
     *s.file << line << '\n';
 }
 
@@ -102,12 +95,6 @@ void Log::ClearRecent() {
   State& s = S();
   std::lock_guard lock(s.mutex);
   s.recent.clear();
-}
-
-void Log::SetSink(std::function<void(std::string_view)> sink) {
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  s.sink = std::move(sink);
 }
 
 }  // namespace pairpath::engine

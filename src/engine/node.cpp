@@ -124,10 +124,6 @@ void Node::SetSiblingIndex(int index) {
 void Node::SetAsLastSibling() {
   SetSiblingIndex(1 << 30);
 }
-void Node::SetAsFirstSibling() {
-  SetSiblingIndex(0);
-}
-
 Affine Node::LocalMatrix() const {
   const Vec2 s{localScale.x * pose.scale.x, localScale.y * pose.scale.y};
   return Affine::Trs(localPosition + pose.offset, localRotation + pose.rotation, s);

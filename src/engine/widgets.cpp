@@ -5,11 +5,6 @@
 
 namespace pairpath::engine {
 
-void Image::SetNativeSize() {
-  if (picture)
-    node()->size = {static_cast<float>(picture->width), static_cast<float>(picture->height)};
-}
-
 Image* Button::Target() const {
   return target ? target : Get<Image>();
 }

@@ -253,7 +253,6 @@ std::vector<Node*> World::DrawRoots() const {
 void World::Frame(float deltaTime, double realTime) {
   World* saved = g_current;
   g_current = this;
-  inFrame_ = true;
   time_.deltaTime = std::clamp(deltaTime, 0.0f, time_.maximumDeltaTime);
   time_.time += time_.deltaTime;
   time_.realTime = realTime;
@@ -307,7 +306,6 @@ void World::Frame(float deltaTime, double realTime) {
     scenes_.ApplyPending();
     FlushDestroys();
   }
-  inFrame_ = false;
   g_current = saved ? saved : this;
 }
 

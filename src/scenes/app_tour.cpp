@@ -13,15 +13,6 @@
 
 namespace pairpath::scenes {
 
-std::function<bool(engine::Driver&, std::string&)> LoadStep(std::string scene) {
-  return [scene](engine::Driver& d, std::string& error) {
-    if (d.LoadScene(scene))
-      return true;
-    error = d.LastError();
-    return false;
-  };
-}
-
 namespace {
 using Action = std::function<bool(engine::Driver&, std::string&)>;
 

@@ -6,7 +6,7 @@
 #include "art/play_pictures.h"
 #include "engine/button.h"
 #include "engine/image.h"
-#include "game/pass_move_manager.h"
+#include "game_views/pass_move_manager.h"
 #include "scenes/app_scenes.h"
 #include "scenes/grid_layout.h"
 #include "scenes/menu_style.h"

@@ -14,9 +14,7 @@ namespace pairpath::testing {
 namespace fs = std::filesystem;
 
 void AppTest::SetUp() {
-  std::string tmpl = (fs::temp_directory_path() / "pairpath-app-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  dir = tmpl;
+  dir = temp.emplace().Path();
   setenv("PAIRPATH_DATA_DIR", dir.c_str(), 1);
   // Never the play-log backend a person may have exported in this shell.
   setenv("PAIRPATH_BACKEND_ENDPOINT", "", 1);
@@ -30,8 +28,7 @@ void AppTest::SetUp() {
 
 void AppTest::TearDown() {
   app.reset();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  temp.reset();
 }
 
 void AppTest::Boot() {

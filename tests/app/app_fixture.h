@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/screen_fade.h"
 #include "platform/headless_app.h"
 #include "stages/game_mode.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath::testing {
 
@@ -36,6 +38,8 @@ class AppTest : public ::testing::Test {
   void SetCleared(GameMode mode, int count, StageState state = StageState::PerfectClear);
   int TableLength(GameMode mode);
 
+  // Made in SetUp and gone in TearDown: a case that calls both starts a fresh install.
+  std::optional<TempFolder> temp;
   std::filesystem::path dir;
   std::unique_ptr<platform::HeadlessApp> app;
 };

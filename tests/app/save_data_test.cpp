@@ -9,6 +9,7 @@
 #include "app/save_data.h"
 #include "engine/settings.h"
 #include "stages/game_mode.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath::testing {
 namespace {
@@ -19,9 +20,7 @@ namespace fs = std::filesystem;
 class SaveDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pairpath-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = temp.Path();
     store = std::make_unique<engine::Settings>(dir / "settings.sqlite3");
     SaveData::SetStore(store.get());
     CurrentSelection() = {};
@@ -29,8 +28,6 @@ class SaveDataTest : public ::testing::Test {
   void TearDown() override {
     SaveData::SetStore(nullptr);
     store.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   // What a restarted app would read: the file only, not this run's memory.
   int OnDisk(const std::string& key) {
@@ -38,6 +35,7 @@ class SaveDataTest : public ::testing::Test {
     return other.GetInt(key, -1);
   }
 
+  TempFolder temp;
   fs::path dir;
   std::unique_ptr<engine::Settings> store;
 };

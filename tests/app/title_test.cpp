@@ -33,7 +33,9 @@ TEST_F(TitleTest, ThePrivacyPolicyOpensInABrowserWithoutHoldingTheGame) {
   const auto opener = dir / "opener.sh";
   {
     std::ofstream s(opener);
-    s << "#!/bin/sh\nsleep 1\nprintf '%s' \"$1\" > '" << marker.string() << "'\n";
+    // Written beside the marker and renamed onto it, so the marker never stands half-written.
+    s << "#!/bin/sh\nsleep 1\nprintf '%s' \"$1\" > '" << marker.string() << ".part' && mv '"
+      << marker.string() << ".part' '" << marker.string() << "'\n";
   }
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   setenv("PAIRPATH_URL_OPENER", opener.c_str(), 1);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/component.h"
-#include "game/object_pool.h"
+#include "game_views/object_pool.h"
 #include "platform/headless_app.h"
 
 namespace pairpath {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/pass_move_manager.h"
+#include "game_views/pass_move_manager.h"
 #include "platform/headless_app.h"
 
 namespace pairpath {

@@ -16,6 +16,7 @@
 #include "engine/audio_source.h"
 #include "engine/settings.h"
 #include "platform/headless_app.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath {
 namespace {
@@ -32,19 +33,16 @@ class SoundManagerTest : public ::testing::Test {
   // A store of its own, so the switches start from the scene's values and no player's settings
   // are touched.
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pairpath-sound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = temp.Path();
     store = std::make_unique<engine::Settings>(dir / "settings.sqlite3");
     SaveData::SetStore(store.get());
   }
   void TearDown() override {
     SaveData::SetStore(nullptr);
     store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
+  TempFolder temp;
   std::filesystem::path dir;
   std::unique_ptr<engine::Settings> store;
   platform::HeadlessApp app;

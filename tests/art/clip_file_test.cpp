@@ -11,6 +11,7 @@
 #include <string>
 
 #include "art/sounds.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath::art {
 namespace {
@@ -19,17 +20,9 @@ namespace fs = std::filesystem;
 
 class KeptMusicTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "pairpath-clip-XXXXXX").string();
-    ASSERT_NE(mkdtemp(t.data()), nullptr);
-    dir = t;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   fs::path File() const { return dir / "cache" / "bgm-loop.clip"; }
-  fs::path dir;
+  TempFolder temp;
+  fs::path dir = temp.Path();
 };
 
 void ExpectSame(const engine::AudioClip& a, const engine::AudioClip& b) {
@@ -86,7 +79,8 @@ TEST_F(KeptMusicTest, ADamagedOrShortenedFileIsMadeAnewAndReplaced) {
 }
 
 TEST(ClipFileTest, AClipIsReadOnlyUnderTheRecipeThatWroteIt) {
-  const fs::path file = fs::temp_directory_path() / "pairpath-clip-recipe.clip";
+  const TempFolder temp;
+  const fs::path file = temp.Path() / "recipe.clip";
   engine::AudioClip c;
   c.name = "short";
   c.sampleRate = 22050;

@@ -68,11 +68,7 @@ void RecordingClient::FindEqualInBackground(std::string className, std::string f
 }
 
 Installation::Installation() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pairpath-backend-XXXXXX");
-  if (mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("cannot make a temporary folder");
-  dataDir_ = pattern;
-  setenv("PAIRPATH_DATA_DIR", dataDir_.c_str(), 1);
+  setenv("PAIRPATH_DATA_DIR", dataDir_.Path().c_str(), 1);
   world_ = std::make_unique<engine::World>();
   driver_ = std::make_unique<engine::Driver>(*world_);
   nextFrame_ = std::chrono::steady_clock::now();
@@ -84,8 +80,6 @@ Installation::~Installation() {
   recording_.reset();
   driver_.reset();
   world_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dataDir_, ignored);
 }
 
 std::string Installation::UserId() {

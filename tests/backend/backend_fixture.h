@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "services/data_store_client.h"
 #include "services/parse_rest_client.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath::backend_test {
 
@@ -42,6 +43,7 @@ struct FramePace {
   int frames = 0;
   std::chrono::duration<double> longestFrame{0};
   std::chrono::duration<double> elapsed{0};
+  double engineSeconds = 0;  // how far the engine's own clock moved over the frames
 };
 
 // A fresh installation: its own data folder and world, the play log on `client`.
@@ -73,7 +75,7 @@ class Installation {
  private:
   bool StepOneFrame(FramePace* pace);
 
-  std::filesystem::path dataDir_;
+  TempFolder dataDir_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::Driver> driver_;
   std::shared_ptr<RecordingClient> recording_;
@@ -83,13 +85,16 @@ class Installation {
 template <class Done>
 bool Installation::RunFramesUntil(Done done, std::chrono::duration<double> limit, FramePace* pace) {
   const auto start = std::chrono::steady_clock::now();
+  const double engineStart = driver_->Clock();
   while (!done()) {
     if (std::chrono::steady_clock::now() - start > limit)
       return false;
     StepOneFrame(pace);
   }
-  if (pace)
+  if (pace) {
     pace->elapsed = std::chrono::steady_clock::now() - start;
+    pace->engineSeconds = driver_->Clock() - engineStart;
+  }
   return true;
 }
 

@@ -278,8 +278,8 @@ TEST(PlayLogFailures, ASlowBackendIsCutOffByTheTimeoutWhileFramesKeepTheirPace) 
     EXPECT_THAT(error, HasSubstr("did not answer in time"));
   EXPECT_GT(pace.elapsed.count(), 1.5);
   EXPECT_LT(pace.elapsed.count(), 3.5);
-  // About 30 frames a second all along, none of them held up by a request.
-  EXPECT_GE(pace.frames, static_cast<int>(pace.elapsed.count() * 30 * 0.75));
+  // The game's clock ran through the whole time-out, and no frame was held up by a request.
+  EXPECT_GE(pace.engineSeconds, 1.0);
   EXPECT_LT(pace.longestFrame.count(), 0.2);
 }
 

@@ -1,4 +1,5 @@
 #include "base/data_folder.h"
+#include "test_support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,15 +20,6 @@ namespace fs = std::filesystem;
 
 class DataFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pairpath-base-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   static std::string Text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -41,7 +33,8 @@ class DataFolderTest : public ::testing::Test {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  fs::path dir;
+  TempFolder temp;
+  fs::path dir = temp.Path();
 };
 
 // A full disk stops the write part way; the file size limit does the same on any file system.

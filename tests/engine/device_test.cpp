@@ -14,7 +14,7 @@
 #include "engine/device.h"
 #include "engine/random.h"
 #include "platform/desktop_services.h"
-#include "temp_dir.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath::engine {
 namespace {
@@ -83,7 +83,7 @@ TEST(DeviceTest, TheOverrideWins) {
 }
 
 TEST(DeviceTest, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell) {
-  TempDir dir;
+  TempDataFolder dir;
   const auto script = dir.Path() / "opener.sh";
   const auto out = dir.Path() / "args.txt";
   {

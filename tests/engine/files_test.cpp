@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/files.h"
-#include "temp_dir.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath::engine {
 namespace {
 
 TEST(FilesTest, WritesAndReadsWholeFilesInTheDataFolder) {
-  TempDir dir;
+  TempDataFolder dir;
   EXPECT_EQ(Files::DataDir(), dir.Path());
   ASSERT_TRUE(Files::WriteText("/StageData.txt", "1|2|3\n"));
   EXPECT_EQ(Files::ReadText("StageData.txt"), "1|2|3\n");
@@ -19,7 +19,7 @@ TEST(FilesTest, WritesAndReadsWholeFilesInTheDataFolder) {
 }
 
 TEST(FilesTest, RefusesPathsThatLeaveTheFolder) {
-  TempDir dir;
+  TempDataFolder dir;
   for (const char* p : {"../x.txt", "/a/../../x.txt", "", "/", "a/../../b"}) {
     EXPECT_FALSE(Files::Resolve(p).has_value()) << p;
     EXPECT_FALSE(Files::WriteText(p, "x")) << p;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/settings.h"
-#include "temp_dir.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath::engine {
 namespace {
@@ -19,7 +19,7 @@ void ReadBack() {
 }
 
 TEST(SettingsStoredHook, RunsAfterEachFlushThatStoredChangesWithTheChangesOnDisk) {
-  TempDir dir;
+  TempDataFolder dir;
   file = dir.Path() / "settings.sqlite3";
   calls = 0;
   Settings::OnStored(ReadBack);

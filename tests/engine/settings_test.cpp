@@ -15,7 +15,7 @@
 
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "temp_dir.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath::engine {
 namespace {
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 class SettingsTest : public ::testing::Test {
  protected:
-  TempDir dir;
+  TempDataFolder dir;
   fs::path File() const { return dir.Path() / "settings.sqlite3"; }
   // A store with `n` keys written as another program would leave it.
   void WriteStore(int n) const {

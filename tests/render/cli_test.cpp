@@ -9,7 +9,11 @@
 #include <iterator>
 #include <string>
 
+#include "test_support/temp_folder.h"
+
 namespace {
+
+using pairpath::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -46,13 +50,9 @@ struct Shot {
   uintmax_t bytes = 0;
 };
 Shot TakeScreenshot(const std::string& after, const std::string& size) {
-  std::string tmpl = (fs::temp_directory_path() / "pairpath-cli-XXXXXX").string();
+  const TempFolder temp;
+  const fs::path& dir = temp.Path();
   Shot shot;
-  if (!mkdtemp(tmpl.data())) {
-    shot.run.output = "cannot make a temporary folder";
-    return shot;
-  }
-  const fs::path dir = tmpl;
   const fs::path png = dir / "shot.png";
   shot.run = RunCommand("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PAIRPATH_DATA_DIR=" +
                         (dir / "data").string() + " " + PAIRPATH_BIN + " --screenshot " +
@@ -60,7 +60,6 @@ Shot TakeScreenshot(const std::string& after, const std::string& size) {
   shot.written = fs::exists(png);
   if (shot.written)
     shot.bytes = fs::file_size(png);
-  fs::remove_all(dir);
   return shot;
 }
 
@@ -92,14 +91,13 @@ TEST(CliTest, BadArgumentsAreRefused) {
 }
 
 TEST(CliTest, APictureThatCannotBeWrittenIsAFailure) {
-  const fs::path dir = fs::temp_directory_path() / "pairpath-cli-full";
+  const TempFolder dir;
   const Result r =
       RunCommand("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PAIRPATH_DATA_DIR=" +
-                 (dir / "data").string() + " " + PAIRPATH_BIN +
+                 (dir.Path() / "data").string() + " " + PAIRPATH_BIN +
                  " --screenshot /dev/full --after 0.1 --size 90x160");
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("/dev/full"), std::string::npos) << r.output;
-  fs::remove_all(dir);
 }
 
 // Started with no variable that names a data folder, for an account the user database does not
@@ -108,8 +106,8 @@ TEST(CliTest, APictureThatCannotBeWrittenIsAFailure) {
 TEST(CliTest, StartsWithoutADataFolderOrAWorkingFolder) {
   if (geteuid() != 0)
     GTEST_SKIP() << "needs root to run as an unknown account";
-  const fs::path dir =
-      fs::temp_directory_path() / ("pairpath-cli-nohome-" + std::to_string(getpid()));
+  const TempFolder temp;
+  const fs::path& dir = temp.Path();
   fs::create_directories(dir / "gone");
   fs::permissions(dir, fs::perms::all);
   fs::permissions(dir / "gone", fs::perms::all);
@@ -132,7 +130,6 @@ TEST(CliTest, StartsWithoutADataFolderOrAWorkingFolder) {
   std::error_code ec;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir, ec), fs::directory_iterator()), 1)
       << "only the picture: no data folder made beside it";
-  fs::remove_all(dir);
 }
 
 }  // namespace

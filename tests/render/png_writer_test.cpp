@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/temp_folder.h"
+
 namespace pairpath::platform {
 namespace {
 
@@ -33,15 +35,8 @@ ReadRows Pattern(int width) {
 
 class PngWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("pairpath-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  TempFolder temp;
+  fs::path dir = temp.Path();
 };
 
 TEST_F(PngWriterTest, ThePictureDecodesToEveryPixelItWasGiven) {

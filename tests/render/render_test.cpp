@@ -24,6 +24,7 @@
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
 #include "scenes/ui.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath {
 namespace {
@@ -42,18 +43,13 @@ struct Box {
 
 class RenderTest : public ::testing::Test {
  protected:
+  TempFolder temp;
   fs::path dir;
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string tmpl = (fs::temp_directory_path() / "pairpath-render-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = temp.Path();
     setenv("PAIRPATH_DATA_DIR", (dir / "data").c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   // The demo after a second and a half, in one language; the box is the lead label's on screen.

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "test_support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,9 +62,8 @@ bool WaitUntilHeld(const fs::path& data, pid_t pid) {
 }
 
 TEST(SingleInstanceTest, ASecondCopyOnTheSameDataFolderSaysSoAndExitsWithOne) {
-  std::string tmpl = (fs::temp_directory_path() / "pairpath-once-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const pairpath::TempFolder temp;
+  const fs::path& dir = temp.Path();
   const fs::path data = dir / "data";
   const pid_t first = StartGame(data);
   ASSERT_GT(first, 0);
@@ -87,8 +88,6 @@ TEST(SingleInstanceTest, ASecondCopyOnTheSameDataFolderSaysSoAndExitsWithOne) {
   EXPECT_NE(refused.output.find(std::to_string(first)), std::string::npos) << refused.output;
   EXPECT_EQ(elsewhere.code, 0) << "another folder is another game: " << elsewhere.output;
   EXPECT_EQ(after.code, 0) << after.output;
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 }  // namespace

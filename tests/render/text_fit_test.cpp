@@ -22,6 +22,7 @@
 #include "scenes/registry.h"
 #include "scenes/tour.h"
 #include "services/own_ad_client.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath {
 namespace {
@@ -31,16 +32,12 @@ namespace fs = std::filesystem;
 class TextFitTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pairpath-fit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = temp.Path();
     setenv("PAIRPATH_DATA_DIR", dir.c_str(), 1);
   }
   void TearDown() override {
     app.reset();
     unsetenv("PAIRPATH_DATA_DIR");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   // Each drawn text that leaves its box, told once per node and text.
@@ -67,6 +64,7 @@ class TextFitTest : public ::testing::TestWithParam<const char*> {
     }
   }
 
+  TempFolder temp;
   fs::path dir;
   std::unique_ptr<platform::SdlApp> app;
   std::vector<std::string> seen;

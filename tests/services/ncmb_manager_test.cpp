@@ -11,6 +11,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "in_memory_data_store.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath::services {
 namespace {
@@ -22,9 +23,7 @@ using testing::InMemoryDataStore;
 class PlayLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pairpath-playlog-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = temp.Path();
     setenv("PAIRPATH_DATA_DIR", dir.c_str(), 1);
     world = std::make_unique<engine::World>();
     store = std::make_shared<InMemoryDataStore>(world->MainThread());
@@ -33,8 +32,6 @@ class PlayLogTest : public ::testing::Test {
   void TearDown() override {
     NCMBManager::SetClient(nullptr);
     world.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   // Frames until every record part has finished.
@@ -58,6 +55,7 @@ class PlayLogTest : public ::testing::Test {
   std::string Stored(std::string_view key) { return world->GetSettings().GetString(key); }
   std::vector<DataStoreObject> Records() { return store->Objects("StageClear"); }
 
+  TempFolder temp;
   fs::path dir;
   std::unique_ptr<engine::World> world;
   std::shared_ptr<InMemoryDataStore> store;

@@ -1,29 +1,22 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <string>
+#include <optional>
 
 #include "stages/text_manager.h"
+#include "test_support/temp_folder.h"
 
 namespace pairpath {
 
 // A fresh data folder per test, so no test touches a player's files or another test's.
 class TempDataDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pairpath-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    TextManager::SetDataPath(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { TextManager::SetDataPath(dir_); }
 
-  std::filesystem::path dir_;
+  TempFolder temp_;
+  std::filesystem::path dir_ = temp_.Path();
 };
 
 }  // namespace pairpath

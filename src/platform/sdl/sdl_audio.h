@@ -17,7 +17,6 @@ class SdlAudio : public engine::AudioDevice {
   explicit SdlAudio(const MixerLibrary* mixer) : mix_(mixer) {}
   ~SdlAudio() override;
   bool Open();
-  bool IsOpen() const { return open_; }
   int Play(const engine::AudioClipRef& clip, bool loop, float volume) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;

@@ -12,7 +12,7 @@
 #include "engine/node.h"
 #include "engine/template.h"
 #include "engine/text.h"
-#include "game/object_pool.h"
+#include "game_views/object_pool.h"
 
 namespace pairpath {
 

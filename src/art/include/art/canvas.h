@@ -48,8 +48,6 @@ class Canvas {
   // Sets every pixel to colour(p), replacing what is there: patterns and fields of light. A
   // pattern whose rows repeat every periodX pixels (a whole number) is painted once a period.
   void Shade(const std::function<Color(Vec2)>& colour, float periodX = 0);
-  // Composites colour(p) over every pixel: a veil or a glow that spans the whole picture.
-  void Overlay(const std::function<Color(Vec2)>& colour);
 
   engine::PictureRef ToPicture(std::string name, bool opaque = false, int border = 0) const;
   // Writes the band's rows, as straight 8-bit RGBA, into a whole picture's pixels; opaque when

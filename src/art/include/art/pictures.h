@@ -18,7 +18,6 @@ PictureRef LineCentre();        // white dot at the cell centre
 PictureRef ButtonFace();        // rounded, stretchable, white; tint it
 PictureRef Panel();             // rounded panel with a soft edge, stretchable
 PictureRef Disc();              // plain white disc
-PictureRef SoftDot();           // white dot fading to its edge, for trails and glows
 PictureRef WhitePixel();
 
 }  // namespace pairpath::art

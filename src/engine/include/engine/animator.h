@@ -67,8 +67,6 @@ class Animator : public Component {
   void Play(const std::string& state) { CrossFade(state, 0); }
 
   const std::string& CurrentState() const { return current_.name; }
-  // Seconds into the current state.
-  float StateTime() const { return current_.time; }
   bool InTransition() const { return fadeDuration_ > 0 && fadeElapsed_ < fadeDuration_; }
 
   // Advances by dt; the world calls it once per frame after the sequences.

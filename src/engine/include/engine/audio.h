@@ -13,9 +13,6 @@ struct AudioClip {
   int sampleRate = 44100;
   int channels = 2;
   std::vector<int16_t> samples;
-  float Seconds() const {
-    return channels > 0 ? static_cast<float>(samples.size()) / channels / sampleRate : 0;
-  }
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 

@@ -22,7 +22,6 @@ class Button : public Component {
   Color pressedTint = Color(0.78f, 0.78f, 0.78f, 1);
   Color disabledTint = Color(0.78f, 0.78f, 0.78f, 0.5f);
 
-  bool IsPressed() const { return pressed_; }
   // Called by the input system.
   void SetPressed(bool pressed);
   void Click();

@@ -21,7 +21,6 @@ class Component : public Object {
     return node_->Get<T>();
   }
 
-  bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const { return enabledState_; }
 

@@ -20,7 +20,6 @@ class Driver {
   explicit Driver(World& world, float frameTime = 1.0f / 30);
 
   World& GetWorld() { return world_; }
-  float FrameTime() const { return frameTime_; }
   double Clock() const { return clock_; }
 
   void Step(int frames = 1);

@@ -12,8 +12,6 @@ class Files {
  public:
   // The rule of base/data_folder.h; nothing when no data folder is known.
   static std::optional<std::filesystem::path> DataDir();
-  // Creates the data folder if needed; false when it cannot be made or none is known.
-  static bool EnsureDataDir(std::string* error = nullptr);
   // A path inside the data folder; a leading '/' is allowed ("/StageData.txt"). Empty for a path
   // that would leave the folder, or when there is no data folder.
   static std::optional<std::filesystem::path> Resolve(std::string_view relative);

@@ -19,9 +19,6 @@ class Image : public Component {
   Color stateTint = Color::White();
   bool raycastTarget = true;
   bool preserveAspect = false;
-
-  // Sets the node's size to the picture's pixel size.
-  void SetNativeSize();
 };
 
 }  // namespace pairpath::engine

@@ -35,7 +35,6 @@ class Input {
   void Process();
 
   bool multiTouchEnabled = false;  // kept off: a second finger is ignored until the first lifts
-  bool IsPressed() const { return pressed_; }
   Vec2 Position() const { return position_; }  // design units
   Signal<PointerPhase, Vec2> pointer;          // every handled event, in design units
   Signal<> back;                               // one emit per back press

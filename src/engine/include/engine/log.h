@@ -29,8 +29,6 @@ class Log {
   static std::vector<std::string> Recent();
   static bool Contains(std::string_view fragment);
   static void ClearRecent();
-  // Replaces the output of debug lines; nullptr restores the default.
-  static void SetSink(std::function<void(std::string_view)> sink);
 };
 
 }  // namespace pairpath::engine

@@ -49,7 +49,6 @@ class Node : public Object {
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
-  void SetAsFirstSibling();
   bool IsDescendantOf(const Node* other) const;
 
   // Activity.
@@ -89,8 +88,6 @@ class Node : public Object {
   }
   template <class T>
   T* GetInChildren() const;  // this node first, then depth-first
-  template <class T>
-  T* GetInParent() const;  // this node first, then up the chain
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   // Removed at the end of the frame, with its whole subtree.
@@ -119,14 +116,6 @@ T* Node::GetInChildren() const {
     return t;
   for (auto& c : children_)
     if (auto* t = c->GetInChildren<T>())
-      return t;
-  return nullptr;
-}
-
-template <class T>
-T* Node::GetInParent() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (auto* t = n->Get<T>())
       return t;
   return nullptr;
 }

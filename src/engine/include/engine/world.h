@@ -62,7 +62,6 @@ class World {
   // One frame: main-thread queue, input, updates, sequences, animators, destroys, pending scene
   // load. Drawing is the platform's, after this returns.
   void Frame(float deltaTime, double realTime);
-  bool InFrame() const { return inFrame_; }
 
   // Cameras register themselves; the first enabled one decides the viewport.
   Camera* MainCamera() const;
@@ -114,7 +113,6 @@ class World {
   std::vector<std::weak_ptr<void>> tokenScratch_;
   World* previous_ = nullptr;
   int building_ = 0;
-  bool inFrame_ = false;
 };
 
 }  // namespace pairpath::engine

@@ -3,7 +3,7 @@
 #include "engine/component.h"
 #include "engine/node.h"
 #include "engine/picture.h"
-#include "game/pass_move_manager.h"
+#include "game_views/pass_move_manager.h"
 
 namespace pairpath::scenes {
 

@@ -19,8 +19,6 @@ class TouchTrail : public engine::Component {
   float dotSize = 46;
   int maxDots = 24;
 
-  size_t LiveDots() const;
-
  protected:
   void OnEnable() override;
   void OnDisable() override;

@@ -1,4 +1,4 @@
-#include "game/pass_move_manager.h"
+#include "game_views/pass_move_manager.h"
 
 #include <algorithm>
 

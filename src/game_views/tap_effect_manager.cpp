@@ -1,15 +1,10 @@
-#include "game/tap_effect_manager.h"
+#include "game_views/tap_effect_manager.h"
 
 #include <algorithm>
 
 #include "engine/world.h"
 
 namespace pairpath {
-
-size_t TouchTrail::LiveDots() const {
-  return static_cast<size_t>(std::count_if(
-      dots_.begin(), dots_.end(), [](const Dot& d) { return d.image->node()->ActiveSelf(); }));
-}
 
 void TouchTrail::OnEnable() {
   listener_ =
