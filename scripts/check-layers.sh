@@ -29,7 +29,7 @@ LAYERS = [
     ["src/scenes"],
     ["src/main"],
     ["src/demo"],
-    ["tools/pairpath-dev"],
+    ["tools/pairpath-dev", "tools/app-icons"],
 ]
 ROOTS = ["src", "content", "tools"]
 
@@ -83,13 +83,14 @@ def closure(target):
         todo.extend(links.get(t, ()) & set(target_folder))
     return seen
 
-# Which target owns each public header, by the include folder it sits in.
+# Which folder's targets own each public header, by the include folder it sits in (a folder with
+# several libraries shares one include folder: linking any of them will do).
 header_owner = {}
 for folder, names in folder_targets.items():
     include = os.path.join(folder, "include")
     for d, _, files in os.walk(include):
         for f in files:
-            header_owner[os.path.relpath(os.path.join(d, f), include)] = names[0]
+            header_owner[os.path.relpath(os.path.join(d, f), include)] = folder
 
 include_re = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 for folder, names in folder_targets.items():
@@ -106,10 +107,10 @@ for folder, names in folder_targets.items():
                 if not m or m.group(1) not in header_owner:
                     continue
                 owner = header_owner[m.group(1)]
-                if owner not in reach:
-                    faults.append(f"{path}:{n}: includes {m.group(1)} of {owner} "
-                                  f"({target_folder[owner]}), which {' / '.join(names)} "
-                                  f"does not link")
+                if not reach & set(folder_targets[owner]):
+                    faults.append(f"{path}:{n}: includes {m.group(1)} of "
+                                  f"{' / '.join(folder_targets[owner])} ({owner}), which "
+                                  f"{' / '.join(names)} does not link")
 
 for fault in faults:
     print(fault, file=sys.stderr)

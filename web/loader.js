@@ -1,5 +1,6 @@
 // Starts the game: checks what the browser can do, loads the game's files with a progress bar,
-// then hands them to the compiled runtime (pairpath.js).
+// then hands them to the compiled runtime (pairpath.js), and lets the page's worker keep them for
+// playing offline.
 (function () {
   'use strict';
 
@@ -14,6 +15,7 @@
         'Turn on hardware acceleration, or try another browser.',
       download: 'The game files could not be loaded ({0}). Check the connection and reload the page.',
       stopped: 'pairpath stopped because of an error ({0}). Reload the page to play again.',
+      turn: 'Turn your phone upright to play.',
     },
     ja: {
       loading: '読み込み中…',
@@ -25,6 +27,7 @@
         'ハードウェアアクセラレーションを有効にするか、別のブラウザをお試しください。',
       download: 'ゲームのファイルを読み込めませんでした（{0}）。接続を確かめて、ページを再読み込みしてください。',
       stopped: 'エラーのため pairpath が止まりました（{0}）。ページを再読み込みしてください。',
+      turn: 'スマートフォンを縦向きにして遊んでください。',
     },
   };
 
@@ -37,6 +40,20 @@
   var fill = document.getElementById('loading-fill');
   var message = document.getElementById('message');
   document.getElementById('loading-label').textContent = texts.loading;
+  document.getElementById('turn-label').textContent = texts.turn;
+
+  // iOS Safari zooms on a pinch and scrolls the page on a drag whatever the page's CSS says.
+  document.addEventListener('gesturestart', function (e) {
+    e.preventDefault();
+  });
+  // Nothing on the page scrolls.
+  document.addEventListener(
+    'touchmove',
+    function (e) {
+      e.preventDefault();
+    },
+    { passive: false },
+  );
 
   function format(text, detail) {
     return text.replace('{0}', String(detail));
@@ -69,7 +86,7 @@
     return null;
   }
 
-  // Reads a file while counting its bytes towards the bar. Sizes come from manifest.json and are
+  // Reads a file while counting its bytes towards the bar. Sizes come from file_sizes.json and are
   // the uncompressed ones, which is what a reader sees even when the server sends gzip.
   function download(name, progress) {
     return fetch(name).then(function (response) {
@@ -116,9 +133,9 @@
       fail(missing);
       return;
     }
-    fetch('manifest.json')
+    fetch('file_sizes.json')
       .then(function (r) {
-        if (!r.ok) throw new Error('manifest.json: HTTP ' + r.status);
+        if (!r.ok) throw new Error('file_sizes.json: HTTP ' + r.status);
         return r.json();
       })
       .then(function (sizes) {
@@ -165,6 +182,7 @@
       },
       onRuntimeInitialized: function () {
         loading.hidden = true;
+        keepForOffline();
       },
       onAbort: function (what) {
         stop(what);
@@ -176,6 +194,17 @@
     var script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
     document.body.appendChild(script);
+  }
+
+  // The worker is asked for once the game runs, so that its copying never slows a first visit.
+  // It serves the next start; a newer build's worker waits until this page has closed.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker
+      .register('service_worker.js', { updateViaCache: 'none' })
+      .catch(function (e) {
+        console.warn('pairpath cannot be kept for playing offline here: ' + (e && e.message));
+      });
   }
 
   start();

@@ -1,6 +1,7 @@
-# cmake -DPAGE=dir -P pack_page.cmake: writes manifest.json (the raw sizes the loading bar counts
-# against) and a gzip copy of every file the page loads.
-set(files index.html loader.js page.css pairpath.js pairpath.wasm pairpath.data)
+# cmake -DPAGE=dir -P pack_page.cmake: writes file_sizes.json (the raw sizes the loading bar
+# counts against) and a gzip copy of every file the page loads.
+set(files index.html loader.js page.css sound_unlock.js manifest.json pairpath.js pairpath.wasm
+          pairpath.data)
 set(entries)
 foreach(f ${files})
   if(NOT EXISTS ${PAGE}/${f})
@@ -14,4 +15,4 @@ foreach(f ${files})
   endif()
 endforeach()
 list(JOIN entries ",\n  " body)
-file(WRITE ${PAGE}/manifest.json "{\n  ${body}\n}\n")
+file(WRITE ${PAGE}/file_sizes.json "{\n  ${body}\n}\n")

@@ -100,6 +100,15 @@ bool Device::OpenURL(std::string_view url) {
   return services_->OpenURL(url);
 }
 
+bool Device::StoredChangesKept() const {
+  return !services_ || services_->StoredChangesKept();
+}
+
+void Device::KeepStoredData() {
+  if (services_)
+    services_->KeepStoredData();
+}
+
 void Device::Reap() {
   if (services_)
     services_->Reap();

@@ -18,6 +18,9 @@
 namespace pairpath {
 
 namespace {
+// How long the banner waits for the device to keep the clear; a storage that does not answer
+// must not hold the game.
+constexpr double kKeepWaitSeconds = 3;
 // The banner and the reward are the player's moment: the advert waits this long, or until the
 // player's first press after the banner.
 constexpr double kAdvertDelay = 1.5;
@@ -41,6 +44,7 @@ void MyGameManager::Clear(const play::Cleared& cleared) {
     if (clearGetTicketNum)
       clearGetTicketNum->text = "+" + std::to_string(cleared.reward);
   }
+  world().GetDevice().KeepStoredData();
   // Nothing is left to give up once the stage is solved.
   if (giveUpButton)
     giveUpButton->SetActive(false);
@@ -82,6 +86,15 @@ engine::Sequence MyGameManager::ClearEffect() {
     co_await firstBlockDone;
   }
   co_await engine::NextFrame();
+  // The banner shows once the clear is kept for good: a page closed from then on still has it.
+  if (!world().GetDevice().StoredChangesKept()) {
+    const double asked = world().GetTime().time;
+    auto kept = engine::WaitWhile([this, asked] {
+      return !world().GetDevice().StoredChangesKept() &&
+             world().GetTime().time - asked < kKeepWaitSeconds;
+    });
+    co_await kept;
+  }
   CallSe(1);
   if (clearObje)
     clearObje->SetActive(true);

@@ -61,6 +61,12 @@ EMSCRIPTEN_KEEPALIVE const char* pairpath_tappable(const char* path) {
   return Answer(fmt::format("{} {}", p.x, p.y));
 }
 
+// "1" when the node is shown (active with all its parents), "" otherwise.
+EMSCRIPTEN_KEEPALIVE const char* pairpath_shown(const char* path) {
+  pairpath::engine::Node* n = app ? app->World().Find(path) : nullptr;
+  return Answer(n && n->ActiveInHierarchy() ? "1" : "");
+}
+
 // The node path of the tile at row y, column x of the game board, "" without one.
 EMSCRIPTEN_KEEPALIVE const char* pairpath_tile(int y, int x) {
   if (app)

@@ -9,6 +9,8 @@
   Module['preRun'] = Module['preRun'] || [];
   if (typeof Module['preRun'] == 'function') Module['preRun'] = [Module['preRun']];
   Module['preRun'].push(function () {
+    // Offline nothing is sent anyway; the page keeps the build's settings for this visit.
+    if (!navigator.onLine) return;
     addRunDependency('pairpath-backend-settings');
     fetch('backend.json', { cache: 'no-store', credentials: 'same-origin' })
       .then(function (response) {

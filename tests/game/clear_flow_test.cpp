@@ -7,6 +7,7 @@
 
 #include "app/main_manager.h"
 #include "art/sounds.h"
+#include "engine/device.h"
 #include "engine/image.h"
 #include "engine/settings.h"
 #include "game_fixture.h"
@@ -109,6 +110,54 @@ TEST_F(ClearFlowTest, WithoutBlocksTheBannerShowsOneFrameAfterTheClear) {
   EXPECT_FALSE(driver().IsActive("Canvas/ClearBanner"));
   app->Step(1);
   EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+}
+
+// A browser copies the stored settings to its own storage after the flush: the banner, which
+// tells the player the clear is theirs, waits for the copy, but not for a storage that never
+// answers.
+TEST_F(ClearFlowTest, TheBannerWaitsUntilTheDeviceHasKeptTheClear) {
+  struct SlowStorage : engine::DeviceServices {
+    bool* kept;
+    int* keepAsked;
+    engine::Reachability InternetReachability() const override {
+      return engine::Reachability::NotReachable;
+    }
+    bool OpenURL(std::string_view) override { return false; }
+    bool StoredChangesKept() const override { return *kept; }
+    void KeepStoredData() override { ++*keepAsked; }
+  };
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "the copy lands" : "the storage never answers");
+    bool kept = true;
+    int keepAsked = 0;
+    auto storage = std::make_unique<SlowStorage>();
+    storage->kept = &kept;
+    storage->keepAsked = &keepAsked;
+    app->World().GetDevice().SetServices(std::move(storage));
+    OpenBoard(boards::kTwoPairs);
+    ErasePair({1, 1}, {1, 2});
+    ASSERT_TRUE(TapTile({2, 1}));
+    Settle();
+    kept = false;  // the clear's flush starts a copy
+    ASSERT_TRUE(TapTile({2, 2}));
+    while (!game()->isClear)
+      app->Step(1);
+    EXPECT_EQ(keepAsked, 1);
+    app->Step(30);  // one second
+    EXPECT_FALSE(driver().IsActive("Canvas/ClearBanner"));
+    if (answers) {
+      kept = true;
+      app->Step(1);
+      EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+    } else {
+      app->Step(59);
+      EXPECT_FALSE(driver().IsActive("Canvas/ClearBanner"));
+      app->Step(2);
+      EXPECT_TRUE(driver().IsActive("Canvas/ClearBanner"));
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(ClearFlowTest, TheBannerAndRewardPicturesShowWithTheClearAndGoWithTheGameScreen) {

@@ -183,14 +183,20 @@ function tilePath(page, [y, x]) {
   );
 }
 
-// Taps both tiles of a pair (`tap`: the mouse unless a touch is asked for), resting about 0.2 s
-// of game time after each tap, and waits until they have gone from the board.
-async function erasePair(page, pair, tap = click) {
+// Taps both tiles of a pair as a finger would (resting about 0.2 s of game time after each tap);
+// their node paths.
+async function tapPair(page, pair) {
   const paths = [await tilePath(page, pair[0]), await tilePath(page, pair[1])];
   for (const p of paths) {
-    await tap(page, p);
+    await click(page, p);
     await waitFrames(page, 6);
   }
+  return paths;
+}
+
+// Taps a pair and waits until both tiles have gone from the board.
+async function erasePair(page, pair) {
+  const paths = await tapPair(page, pair);
   await waitInPage(
     page,
     (both) => both.every((p) => !Module.ccall('pairpath_tappable', 'string', ['string'], [p])),
@@ -230,10 +236,9 @@ async function erasePairByKeys(page, pair) {
   });
 }
 
-// Opens stage 1 of the 6x6 mode from the stage list and plays it to its clear by tapping the
-// stored answer, with the mouse or, given `touch` as `tap`, with a finger.
-async function playFirstStage(page, shot, tap = click) {
-  await tap(page, 'Canvas/Grid/Button0');
+// Opens stage 1 of the 6x6 mode from the stage list and waits until its board takes taps.
+async function openFirstStage(page, shot) {
+  await click(page, 'Canvas/Grid/Button0');
   await waitForScene(page, 'Game');
   // The board's first tile once it takes taps, or the how-to-play box of a first game.
   const showing = () =>
@@ -250,21 +255,22 @@ async function playFirstStage(page, shot, tap = click) {
   let board = await showing();
   await shot('04-game');
   if (board === 'help') {
-    await tap(page, 'Canvas/Help/Box/Close');
+    await click(page, 'Canvas/Help/Box/Close');
     board = await showing();
   }
   // The board takes taps once a screen change or a closing box has ended.
   await waitFrames(page, 15);
+}
+
+// Opens stage 1 of the 6x6 mode from the stage list and plays it to its clear by tapping the
+// stored answer.
+async function playFirstStage(page, shot) {
+  await openFirstStage(page, shot);
   const answer = firstStageAnswer();
-  // The first pair by the keyboard, the rest by touch (which hides the cursor); with `tap` given
-  // (a finger), every pair by it.
-  let n = 0;
-  if (tap === click) {
-    await erasePairByKeys(page, answer[0]);
-    n = 1;
-  }
-  for (; n < answer.length; ++n) {
-    await erasePair(page, answer[n], tap);
+  // The first pair by the keyboard, the rest by touch (which hides the cursor).
+  await erasePairByKeys(page, answer[0]);
+  for (let n = 1; n < answer.length; ++n) {
+    await erasePair(page, answer[n]);
     if (n === 2) await shot('05-game-playing');
   }
   // A clear stores the stage's state and opens the next stage.
@@ -288,7 +294,11 @@ module.exports = {
   text,
   measureFrames,
   withEveryFrameDrawn,
-  playFirstStage,
-  erasePair,
+  waitInPage,
   waitFrames,
+  firstStageAnswer,
+  tapPair,
+  erasePair,
+  openFirstStage,
+  playFirstStage,
 };

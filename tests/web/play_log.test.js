@@ -200,17 +200,56 @@ function storedAnswer(n) {
     ]);
 }
 
+// Taps both tiles of a pair with a finger (resting about 0.2 s of game time after each tap) and
+// waits until they have gone from the board.
+async function touchPair(page, pair) {
+  const paths = [];
+  for (const at of pair) {
+    paths.push(
+      await game.waitInPage(
+        page,
+        ([y, x]) =>
+          window.Module && Module.calledRun && Module.ccall('pairpath_tile', 'string', ['number', 'number'], [y, x]),
+        at,
+      ),
+    );
+  }
+  for (const p of paths) {
+    await game.touch(page, p);
+    await game.waitFrames(page, 6);
+  }
+  await game.waitInPage(
+    page,
+    (both) => both.every((p) => !Module.ccall('pairpath_tappable', 'string', ['string'], [p])),
+    paths,
+  );
+}
+
+// Until the board takes taps, closing the how-to-play box of a first game.
+async function waitBoard(page) {
+  const until = Date.now() + 30000;
+  while (Date.now() < until) {
+    if (await game.probe(page, 'pairpath_tappable', ['Canvas/Controls/Normal/GiveUp'])) break;
+    if (await game.probe(page, 'pairpath_tappable', ['Canvas/Help/Box/Close'])) {
+      await game.touch(page, 'Canvas/Help/Box/Close');
+    }
+    await page.waitForTimeout(200);
+  }
+  await game.waitTappable(page, 'Canvas/Controls/Normal/GiveUp');
+  await game.waitFrames(page, 15);
+}
+
 // From the screen before (`next`: the control that opens the stage), plays stage `n` to its clear
 // by touch.
 async function clearStage(page, next, n) {
   await tapPast(page, ['Canvas/Reward/Close'], next);
-  await game.waitTappable(page, 'Canvas/Controls/Normal/GiveUp');
-  await game.waitFrames(page, 15);
-  for (const pair of storedAnswer(n)) await game.erasePair(page, pair, game.touch);
+  await waitBoard(page);
+  for (const pair of storedAnswer(n)) await touchPair(page, pair);
 }
 
 async function giveUp(page) {
-  await tapPast(page, ['Canvas/Help/Box/Close'], 'Canvas/Controls/Normal/GiveUp');
+  await waitBoard(page);
+  await tapPast(page, [], 'Canvas/Controls/Normal/GiveUp');
   await tapWhenShown(page, 'Canvas/GiveUpDialog/Box/Yes');
   await game.waitTappable(page, 'Canvas/Controls/AnswerMode/Search');
 }
@@ -246,9 +285,7 @@ test('the page keeps the same play-log record as the desktop game', { timeout: L
     const table = [
       {
         play: 'clears 6x6 stage 1 by touch',
-        onPage: async () => {
-          await game.playFirstStage(page, shot, game.touch);
-        },
+        onPage: () => clearStage(page, 'Canvas/Grid/Button0', 1),
         desktop: () => ['MC0'],
         stage: 'MC0',
       },

@@ -17,6 +17,10 @@ class BrowserServices : public engine::DeviceServices {
     EM_ASM({ window.open(UTF8ToString($0, $1), '_blank', 'noopener'); }, url.data(), url.size());
     return true;
   }
+  bool StoredChangesKept() const override {
+    return EM_ASM_INT({ return Module['pairpathStored']() ? 1 : 0; });
+  }
+  void KeepStoredData() override { EM_ASM(Module['pairpathKeepStored']()); }
 };
 }  // namespace
 

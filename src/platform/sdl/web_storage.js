@@ -1,6 +1,8 @@
 // The data folder lives in IndexedDB: read in before main() starts, written back after each flush
-// of the settings (web_storage.cpp) and whenever the page is hidden, since a phone may close a
-// hidden page without warning.
+// of the settings (web_storage.cpp) and whenever the page is hidden, left or frozen, since a phone
+// may close such a page without warning. The game shows a clear only once its copy has landed
+// (web_services.cpp asks pairpathStored), and the first clear asks the browser to keep the site's
+// storage when space runs short.
 (function () {
   var busy = false;
   var again = false;
@@ -25,7 +27,25 @@
     });
   }
 
+  var keepAsked = false;
+  function keepStored() {
+    if (keepAsked || typeof navigator == 'undefined' || !navigator.storage ||
+        !navigator.storage.persist) {
+      return;
+    }
+    keepAsked = true;
+    navigator.storage.persisted()
+      .then(function (kept) {
+        return kept || navigator.storage.persist();
+      })
+      .then(function (kept) {
+        if (!kept) err('this browser may clear stored progress when it runs short of space');
+      })
+      .catch(function () {});
+  }
+
   Module['pairpathStore'] = store;
+  Module['pairpathKeepStored'] = keepStored;
   // Whether every change so far has reached IndexedDB (the browser test waits for it).
   Module['pairpathStored'] = function () {
     return !busy && !again;
@@ -48,5 +68,6 @@
       if (document.visibilityState == 'hidden') store();
     });
     addEventListener('pagehide', store);
+    document.addEventListener('freeze', store);
   }
 })();

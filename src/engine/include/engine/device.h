@@ -17,13 +17,20 @@ SystemLanguage LanguageFromLocale(std::string_view locale);
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
 // What only the platform layer knows how to do for the device: read the network state, hand an
-// address to the system's browser, and say whether the program may end itself.
+// address to the system's browser, keep stored progress, and say whether the program may end
+// itself.
 class DeviceServices {
  public:
   virtual ~DeviceServices() = default;
   virtual Reachability InternetReachability() const = 0;
   // `url` is an http(s) address without control characters (Device checks it).
   virtual bool OpenURL(std::string_view url) = 0;
+  // Whether every change the settings have flushed is in lasting storage. A browser copies the
+  // data folder to its own storage after a flush, which takes a moment.
+  virtual bool StoredChangesKept() const { return true; }
+  // Asks that the stored progress be kept when the device runs short of space (a browser may
+  // otherwise clear a site's storage).
+  virtual void KeepStoredData() {}
   // Collects what OpenURL started; called once per frame.
   virtual void Reap() {}
   // Whether the program may end itself: a desktop window may, a page in a browser may not.
@@ -48,6 +55,9 @@ class Device {
   // Passes an http(s) address on to the platform; false for other schemes, for an address with
   // control characters, or when the platform could not open it.
   bool OpenURL(std::string_view url);
+  // True without services: a flush is then all there is.
+  bool StoredChangesKept() const;
+  void KeepStoredData();
   // The world calls it once per frame.
   void Reap();
 
