@@ -8,6 +8,10 @@ include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/include)
 add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web/include/pairpath_web_compat.h")
 add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call -fexceptions)
 add_link_options(-mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Everything is downloaded before the title shows, so the code is built for size; the rules and
+# the search keep full speed (web/CMakeLists.txt).
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 
 # SDL2_image decodes PNG with its bundled stb code, yet its CMake file still looks for libpng.
 if(NOT TARGET PNG::PNG)

@@ -26,7 +26,10 @@ cmake_lib() {
   shift
   step=$((step + 1))
   say "[$step/${#SOURCES[@]}] $name ($(($(date +%s) - start)) s so far)"
+  # Optimized for size: every byte is downloaded before the game starts, and none of these
+  # libraries is on a path where the game waits for it.
   run emcmake cmake -S "$work/$name" -B "$work/$name/_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@"
   run cmake --build "$work/$name/_build" -j "$jobs"
@@ -51,12 +54,17 @@ cmake_lib fmtlib -DFMT_TEST=OFF -DFMT_DOC=OFF -DCMAKE_CXX_STANDARD=20
 
 # SQLite's source package is the full tree: its amalgamation is made with the host's compiler and
 # tclsh, then compiled for WebAssembly. No threads, no extension loading: neither exists there.
+# Left out besides: what the settings store never calls (UTF-16, tracing, progress callbacks,
+# shared cache, JSON, declared types, deprecated calls), which only the amalgamation's own code
+# refers to.
 step=$((step + 1))
 say "[$step/${#SOURCES[@]}] sqlite3 ($(($(date +%s) - start)) s so far)"
 mkdir -p "$work/sqlite3/_host"
 run bash -c "cd '$work/sqlite3/_host' && ../configure --disable-tcl >/dev/null && make -j$jobs sqlite3.c"
-run emcc -O2 -c "$work/sqlite3/_host/sqlite3.c" -o "$work/sqlite3/_host/sqlite3.o" \
-  -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
+run emcc -Oz -c "$work/sqlite3/_host/sqlite3.c" -o "$work/sqlite3/_host/sqlite3.o" \
+  -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+  -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+  -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_DEPRECATED
 mkdir -p "$prefix/lib" "$prefix/include"
 run emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3/_host/sqlite3.o"
 cp "$work/sqlite3/_host/sqlite3.h" "$work/sqlite3/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||

@@ -133,27 +133,31 @@
       fail(missing);
       return;
     }
-    fetch('file_sizes.json')
+    // The files and their sizes at once: waiting for the sizes first would cost a round trip.
+    var names = ['pairpath.wasm', 'pairpath.data', 'pairpath.js'];
+    var total = 0;
+    var done = 0;
+    var count = function (n) {
+      done += n;
+      setProgress(done, total);
+    };
+    var sizes = fetch('file_sizes.json')
       .then(function (r) {
         if (!r.ok) throw new Error('file_sizes.json: HTTP ' + r.status);
         return r.json();
       })
-      .then(function (sizes) {
-        var names = ['pairpath.wasm', 'pairpath.data', 'pairpath.js'];
-        var total = names.reduce(function (sum, n) {
-          return sum + (sizes[n] || 0);
+      .then(function (list) {
+        total = names.reduce(function (sum, n) {
+          return sum + (list[n] || 0);
         }, 0);
-        var done = 0;
-        var count = function (n) {
-          done += n;
-          setProgress(done, total);
-        };
-        return Promise.all(names.map(function (n) {
-          return download(n, count);
-        }));
-      })
-      .then(function (files) {
-        run(files[0], files[1], files[2]);
+        setProgress(done, total);
+      });
+    var files = Promise.all(names.map(function (n) {
+      return download(n, count);
+    }));
+    Promise.all([files, sizes])
+      .then(function (both) {
+        run(both[0][0], both[0][1], both[0][2]);
       })
       .catch(function (e) {
         fail(format(texts.download, e && e.message ? e.message : e));
@@ -180,9 +184,11 @@
       printErr: function (text) {
         console.warn(text);
       },
-      onRuntimeInitialized: function () {
+      // The bar stays while the game starts, until its first screen is drawn.
+      onFirstScreen: function () {
         loading.hidden = true;
         keepForOffline();
+        performance.mark('pairpath-first-screen');
       },
       onAbort: function (what) {
         stop(what);

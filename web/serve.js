@@ -1,6 +1,7 @@
 // Serves the built page folder on 127.0.0.1 only: node web/serve.js PAGE_DIR [--port N]
 // Only the folder's own files are served (no listing, nothing above or below it), each as its
-// gzip copy when the browser takes one. Port 0 picks a free port; the address is printed.
+// brotli or gzip copy when the browser takes one. Port 0 picks a free port; the address is
+// printed.
 'use strict';
 
 const fs = require('fs');
@@ -15,7 +16,26 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
 };
+
+// The packed copies beside each file, best first: brotli is a fifth smaller than gzip here.
+const CODINGS = [
+  { name: 'br', suffix: '.br' },
+  { name: 'gzip', suffix: '.gz' },
+];
+
+// Whether an Accept-Encoding header takes a coding: named with a weight above 0, or through "*".
+function accepted(header) {
+  const weights = new Map();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.split(';').map((p) => p.trim().toLowerCase());
+    if (!name) continue;
+    const q = params.find((p) => p.startsWith('q='));
+    weights.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  return (coding) => (weights.has(coding) ? weights.get(coding) > 0 : weights.get('*') > 0);
+}
 
 function parseArgs(argv) {
   let root = null;
@@ -77,13 +97,21 @@ function serve(root, req, res) {
     Vary: 'Accept-Encoding',
   };
   let body = file;
-  const gz = file + '.gz';
-  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(gz)) {
-    const gzStat = fs.statSync(gz);
-    if (gzStat.mtimeMs >= stat.mtimeMs) {
-      body = gz;
-      stat = gzStat;
-      headers['Content-Encoding'] = 'gzip';
+  const takes = accepted(req.headers['accept-encoding']);
+  for (const coding of CODINGS) {
+    if (!takes(coding.name)) continue;
+    let packed = null;
+    try {
+      packed = fs.statSync(file + coding.suffix);
+    } catch (e) {
+      packed = null;
+    }
+    // A copy older than its file is left over from another build.
+    if (packed && packed.isFile() && packed.mtimeMs >= stat.mtimeMs) {
+      body = file + coding.suffix;
+      stat = packed;
+      headers['Content-Encoding'] = coding.name;
+      break;
     }
   }
   const tag = '"' + stat.size.toString(36) + '-' + Math.floor(stat.mtimeMs).toString(36) + '"';
@@ -131,4 +159,4 @@ function main() {
 }
 
 if (require.main === module) main();
-module.exports = { fileFor };
+module.exports = { fileFor, accepted };

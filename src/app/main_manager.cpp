@@ -1,6 +1,9 @@
 #include "app/main_manager.h"
 
 #include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "app/data_store_client_factory.h"
 #include "app/save_data.h"
@@ -10,6 +13,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "services/ncmb_manager.h"
+#include "solver/create_stage_util.h"
 #include "stages/answer_text.h"
 #include "stages/debug_log.h"
 #include "stages/stage_data.h"
@@ -51,6 +55,28 @@ void MainManager::Awake() {
     OpenFirstStages();
   LoadAnswers();
   services::NCMBManager::SetClient(MakeDataStoreClient());
+#ifdef __EMSCRIPTEN__
+  StartSequence(WarmSolver());
+#endif
+}
+
+engine::Sequence MainManager::WarmSolver() {
+  // The browser compiles the code as it is first run, so a page's first solvability search took
+  // four times a later one's time; this one pays for it while the player looks at the title.
+  co_await engine::WaitWhile([this] { return world().Scenes().Active().buildIndex <= 0; });
+  co_await engine::Wait(0.5f);
+  const auto& stages = StageData::MiniData();
+  if (stages.empty())
+    co_return;
+  try {
+    GameUtil board(stages.front());
+    std::vector<EraseSearchResult> nowRoot;
+    HashDictionary memo;
+    ClearSearchResultRoot root;
+    CreateStageUtil::ClearSearch(board, nowRoot, memo, root);
+  } catch (const std::exception& e) {
+    engine::Log::Debugf("the warm-up search failed: {}", e.what());
+  }
 }
 
 void MainManager::OpenFirstStages() {
@@ -83,29 +109,82 @@ void MainManager::OnDestroy() {
   services::NCMBManager::SetClient(nullptr);
 }
 
+namespace {
+std::function<AnswerTable()> AnswerParser(std::string tag, std::string_view text) {
+  // The app's own data is checked at build time; here a defect must only cost that mode its
+  // answers, never the start of the game.
+  return [tag = std::move(tag), text] {
+    try {
+      return ParseAnswerText(text);
+    } catch (const std::exception& e) {
+      engine::Log::Debugf("answer text of mode {} is malformed: {}", tag, e.what());
+      return AnswerTable{};
+    }
+  };
+}
+}  // namespace
+
 void MainManager::LoadAnswers() {
   for (int32_t i = 0; i < kGameModeCount; ++i) {
-    gameMode = static_cast<GameMode>(i);
-    const std::string tag = GetTypeTag();
-    // The app's own data is checked at build time; here a defect must only cost that mode its
-    // answers, never the start of the game.
+    const auto mode = static_cast<GameMode>(i);
+    const std::string tag = GetTypeTag(mode);
+    if (fetchAnswerTexts) {
+      answersFetch_[i] = {AnswersState::NotAsked, {}};
+      continue;
+    }
     if (static_cast<size_t>(i) >= answerTextResources.size()) {
-      StageData::SetAnswerLoader([tag] {
+      StageData::SetAnswerLoader(mode, [tag] {
         engine::Log::Debugf("no answer text for mode {}", tag);
         return AnswerTable{};
       });
       continue;
     }
     // Parsed when a screen first asks for this mode's answers.
-    StageData::SetAnswerLoader([tag, text = answerTextResources[i]] {
-      try {
-        return ParseAnswerText(text);
-      } catch (const std::exception& e) {
-        engine::Log::Debugf("answer text of mode {} is malformed: {}", tag, e.what());
-        return AnswerTable{};
-      }
-    });
+    StageData::SetAnswerLoader(mode, AnswerParser(tag, answerTextResources[i]));
   }
+}
+
+void MainManager::RequestAnswers(GameMode mode) {
+  const auto i = static_cast<size_t>(mode);
+  if (i >= answersFetch_.size())
+    return;
+  AnswersFetch& fetch = answersFetch_[i];
+  if (fetch.state != AnswersState::NotAsked && fetch.state != AnswersState::Failed)
+    return;
+  fetch = {AnswersState::Loading, {}};
+  const std::string tag = GetTypeTag(mode);
+  // The page's script ends the fetch outside the frame loop; the result waits for the frame.
+  auto queue = world().MainThread();
+  auto arrived = [queue, mode, tag](engine::FetchedFile file) {
+    queue->Post([mode, tag, file = std::move(file)]() mutable {
+      if (!instance)
+        return;
+      AnswersFetch& f = instance->answersFetch_[static_cast<size_t>(mode)];
+      if (!file.ok) {
+        engine::Log::Debugf("answer text of mode {} could not be read: {}", tag, file.error);
+        f = {AnswersState::Failed, std::move(file.error)};
+        return;
+      }
+      // The parser keeps a view of the text, which must last the run.
+      auto text = std::make_shared<const std::string>(std::move(file.body));
+      auto parse = AnswerParser(tag, *text);
+      StageData::SetAnswerLoader(mode, [text, parse] { return parse(); });
+      f = {AnswersState::Ready, {}};
+    });
+  };
+  if (!world().GetDevice().Fetch("AnswerData" + tag + ".txt", std::move(arrived)))
+    fetch = {AnswersState::Failed, "this platform has no files beside the program"};
+}
+
+MainManager::AnswersState MainManager::GetAnswersState(GameMode mode) const {
+  const auto i = static_cast<size_t>(mode);
+  return i < answersFetch_.size() ? answersFetch_[i].state : AnswersState::Ready;
+}
+
+const std::string& MainManager::AnswersError(GameMode mode) const {
+  static const std::string none;
+  const auto i = static_cast<size_t>(mode);
+  return i < answersFetch_.size() ? answersFetch_[i].error : none;
 }
 
 void MainManager::GameStart(int32_t stageNum, bool answer) {

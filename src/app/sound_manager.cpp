@@ -26,6 +26,8 @@ void SoundManager::Awake() {
     audioSource = Get<engine::AudioSource>();
   if (!bgmState && audioSource)
     audioSource->Stop();
+  musicInParts_ = std::move(makeMusicInParts);
+  makeMusicInParts = nullptr;
   if (makeMusic) {
     musicMaker_ = std::move(makeMusic);
     makeMusic = nullptr;
@@ -40,8 +42,7 @@ void SoundManager::MakeMusic() {
   musicUnderWay_ = true;
   // Only the engine's queue carries the clip over; the worker touches nothing of the world.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // Without threads (the browser build) the music is made on the main thread, from the queue.
-  world().MainThread()->PostFor(LifeToken(), [make = musicMaker_, this] { MusicMade(make()); });
+  StartSequence(MakeMusicAfterFirstScreen());
 #else
   worker_ =
       std::thread([make = musicMaker_, queue = world().MainThread(), token = LifeToken(), this] {
@@ -49,6 +50,29 @@ void SoundManager::MakeMusic() {
         queue->PostFor(token, [this, clip] { MusicMade(clip); });
       });
 #endif
+}
+
+engine::Sequence SoundManager::MakeMusicAfterFirstScreen() {
+  // Without threads (the browser build) the music is made on the main thread: not before the
+  // first screen is drawn, and not in the frames that draw it.
+  co_await engine::WaitWhile([this] { return world().Scenes().Active().buildIndex <= 0; });
+  co_await engine::Wait(1.0f);
+  if (!musicInParts_) {
+    if (musicMaker_)
+      MusicMade(musicMaker_());
+    else
+      musicUnderWay_ = false;
+    co_return;
+  }
+  // A part per frame: the whole at once held the page for a fifth of a second.
+  const auto next = musicInParts_();
+  for (;;) {
+    if (std::optional<engine::AudioClipRef> clip = next()) {
+      MusicMade(*clip);
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
 }
 
 bool SoundManager::MusicLetGo() const {

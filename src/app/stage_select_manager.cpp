@@ -41,6 +41,9 @@ void StageSelectManager::OnDestroy() {
 }
 
 void StageSelectManager::Start() {
+  // A game of this mode may open in answer mode next; its answers load meanwhile.
+  if (MainManager::instance)
+    MainManager::instance->RequestAnswers(CurrentSelection().gameMode);
   const int32_t length = Length();
   tab = OpeningPage(CountLeadingCleared(length), length, sumLength);
   const std::string title = Title(CurrentSelection().gameMode, LocalizeText::IsJap());

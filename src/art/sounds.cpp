@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -176,36 +177,76 @@ AudioClipRef RefuseSound() {
 }
 
 namespace {
+// The music loop a voice at a time: each note of the chords, the bass and the tune is one part,
+// then the clip. The parts are added in the same order as in one go.
+class MusicParts {
+ public:
+  static constexpr int kBars = 8;
+  static constexpr float kBeat = 60.0f / 96;  // 96 beats a minute
+
+  MusicParts() : b_(kBars * 4 * kBeat) {
+    b_.wrap = true;
+    // C, Am, F, G twice; semitones from A4.
+    static const float roots[] = {-9, -12, -16, -14};
+    static const float chords[][3] = {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};
+    for (int bar = 0; bar < kBars; ++bar) {
+      const int c = bar % 4;
+      const float t0 = bar * 4 * kBeat;
+      for (int k = 0; k < 3; ++k)
+        parts_.push_back([t0, c, k](Buffer& b) {
+          Pad(b, t0, Note(chords[c][k] - 12), 4 * kBeat, 0.05f, -0.4f + 0.4f * k);
+        });
+      parts_.push_back(
+          [t0, c](Buffer& b) { Pluck(b, t0, Note(roots[c] - 12), 1.8f * kBeat, 0.25f, 0); });
+      parts_.push_back([t0, c](Buffer& b) {
+        Pluck(b, t0 + 2 * kBeat, Note(roots[c] - 12), 1.8f * kBeat, 0.2f, 0);
+      });
+    }
+    // A pentatonic tune (C D E G A), in eighths; -100 rests.
+    static const float tune[] = {
+        15, 12, 10, 12, 15, 17, 15, -100, 12, 10, 7,  10, 12, -100, 10, -100,
+        8,  10, 12, 10, 8,  5,  3,  -100, 5,  7,  10, 7,  5,  3,    5,  -100,
+        15, 17, 19, 17, 15, 12, 15, -100, 12, 15, 17, 15, 12, 10,   12, -100,
+        10, 12, 15, 12, 10, 7,  5,  -100, 7,  5,  3,  5,  7,  -100, 3,  -100};
+    const int n = sizeof tune / sizeof tune[0];
+    for (int k = 0; k < n; ++k) {
+      if (tune[k] < -50)
+        continue;
+      parts_.push_back([k](Buffer& b) {
+        const float t = k * kBeat / 2;
+        Bell(b, t, Note(tune[k]), 1.4f, 0.22f, 0.25f * std::sin(k * 0.7f));
+      });
+    }
+  }
+
+  // One more part; the clip once every part is in.
+  std::optional<AudioClipRef> Next() {
+    if (next_ < parts_.size()) {
+      parts_[next_++](b_);
+      return std::nullopt;
+    }
+    return ToClip(b_, "bgm-loop", 0.35f);
+  }
+
+ private:
+  Buffer b_;
+  std::vector<std::function<void(Buffer&)>> parts_;
+  size_t next_ = 0;
+};
+
 AudioClipRef MakeMusicLoop() {
-  const float bpm = 96;
-  const float beat = 60 / bpm;
-  const int bars = 8;
-  Buffer b(bars * 4 * beat);
-  b.wrap = true;
-  // C, Am, F, G twice; semitones from A4.
-  const float roots[] = {-9, -12, -16, -14};
-  const float chords[][3] = {{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};
-  for (int bar = 0; bar < bars; ++bar) {
-    const int c = bar % 4;
-    const float t0 = bar * 4 * beat;
-    for (int k = 0; k < 3; ++k)
-      Pad(b, t0, Note(chords[c][k] - 12), 4 * beat, 0.05f, -0.4f + 0.4f * k);
-    Pluck(b, t0, Note(roots[c] - 12), 1.8f * beat, 0.25f, 0);
-    Pluck(b, t0 + 2 * beat, Note(roots[c] - 12), 1.8f * beat, 0.2f, 0);
-  }
-  // A pentatonic tune (C D E G A), in eighths; -100 rests.
-  const float tune[] = {15, 12, 10, 12, 15, 17, 15, -100, 12, 10, 7,  10, 12, -100, 10, -100,
-                        8,  10, 12, 10, 8,  5,  3,  -100, 5,  7,  10, 7,  5,  3,    5,  -100,
-                        15, 17, 19, 17, 15, 12, 15, -100, 12, 15, 17, 15, 12, 10,   12, -100,
-                        10, 12, 15, 12, 10, 7,  5,  -100, 7,  5,  3,  5,  7,  -100, 3,  -100};
-  const int n = sizeof tune / sizeof tune[0];
-  for (int k = 0; k < n; ++k) {
-    if (tune[k] < -50)
-      continue;
-    const float t = k * beat / 2;
-    Bell(b, t, Note(tune[k]), 1.4f, 0.22f, 0.25f * std::sin(k * 0.7f));
-  }
-  return ToClip(b, "bgm-loop", 0.35f);
+  MusicParts parts;
+  for (;;)
+    if (std::optional<AudioClipRef> clip = parts.Next())
+      return *clip;
+}
+
+std::optional<std::filesystem::path> KeptMusicFile(const std::filesystem::path& dataFolder) {
+  const std::optional<std::filesystem::path> folder =
+      dataFolder.empty() ? DataFolder() : std::optional(dataFolder);
+  if (!folder)
+    return std::nullopt;
+  return *folder / "cache" / "bgm-loop.clip";
 }
 }  // namespace
 
@@ -215,18 +256,30 @@ AudioClipRef MusicLoop() {
 }
 
 AudioClipRef MusicLoopKept(const std::filesystem::path& dataFolder) {
-  const std::optional<std::filesystem::path> folder =
-      dataFolder.empty() ? DataFolder() : std::optional(dataFolder);
+  const std::function<std::optional<AudioClipRef>()> next = MusicLoopKeptInParts(dataFolder);
+  for (;;)
+    if (std::optional<AudioClipRef> clip = next())
+      return *clip;
+}
+
+std::function<std::optional<AudioClipRef>()> MusicLoopKeptInParts(
+    const std::filesystem::path& dataFolder) {
   // Made here, not through MusicLoop(), so the caller alone decides how long it is held (3.5 MB).
-  if (!folder)
-    return MakeMusicLoop();  // nowhere to keep it
   // The recipe is this file's own text (a hash the build takes), so changed music is made anew.
-  const std::filesystem::path file = *folder / "cache" / "bgm-loop.clip";
-  if (AudioClipRef kept = ReadClipFile(file, PAIRPATH_SOUNDS_RECIPE))
-    return kept;
-  AudioClipRef made = MakeMusicLoop();
-  WriteClipFile(file, *made, PAIRPATH_SOUNDS_RECIPE);
-  return made;
+  auto file = KeptMusicFile(dataFolder);
+  auto parts = std::make_shared<MusicParts>();
+  bool read = false;
+  return [file, parts, read]() mutable -> std::optional<AudioClipRef> {
+    if (!read && file) {
+      read = true;
+      if (AudioClipRef kept = ReadClipFile(*file, PAIRPATH_SOUNDS_RECIPE))
+        return kept;
+    }
+    std::optional<AudioClipRef> made = parts->Next();
+    if (made && *made && file)
+      WriteClipFile(*file, **made, PAIRPATH_SOUNDS_RECIPE);
+    return made;
+  };
 }
 
 }  // namespace pairpath::art

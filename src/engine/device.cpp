@@ -114,6 +114,18 @@ void Device::Reap() {
     services_->Reap();
 }
 
+bool Device::Fetch(std::string_view name, FetchDone done) {
+  const bool plain = !name.empty() && name.front() != '.' &&
+                     std::all_of(name.begin(), name.end(), [](unsigned char c) {
+                       return std::isalnum(c) || c == '.' || c == '_' || c == '-';
+                     });
+  if (!plain) {
+    Log::Debugf("not fetching \"{}\": only plain file names are read", name);
+    return false;
+  }
+  return services_ && services_->Fetch(name, std::move(done));
+}
+
 bool Device::CanQuit() const {
   return services_ && services_->CanQuit();
 }

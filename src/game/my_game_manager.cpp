@@ -72,7 +72,7 @@ void MyGameManager::StartUp() {
   }
 
   if (AnswerMode) {
-    SetAnswer();
+    StartSequence(SetAnswerWhenLoaded());
     AnswerBottonUpdate();
     if (searchButton)
       searchButton->SetActive(true);

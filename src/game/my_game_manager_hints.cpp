@@ -1,5 +1,6 @@
 // Hint mode, the difference display, the stored answer and the solvability search.
 #include <algorithm>
+#include <chrono>
 
 #include <fmt/format.h>
 
@@ -117,6 +118,42 @@ void MyGameManager::SetAnswer(int) {
       b->SetAnswer(mark.number, mark.due);
 }
 
+engine::Sequence MyGameManager::SetAnswerWhenLoaded() {
+  using State = MainManager::AnswersState;
+  const GameMode mode = CurrentSelection().gameMode;
+  const auto state = [mode] {
+    return MainManager::instance ? MainManager::instance->GetAnswersState(mode) : State::Ready;
+  };
+  if (MainManager::instance)
+    MainManager::instance->RequestAnswers(mode);
+  // A fetch ends by itself (it gives up after a while), so this wait does too.
+  if (state() == State::Loading)
+    co_await engine::WaitWhile([state] { return state() == State::Loading; });
+  if (state() == State::Failed) {
+    if (searchResultText)
+      searchResultText->text = AnswersFailedText(MainManager::instance->AnswersError(mode));
+    if (searchResultDialog)
+      searchResultDialog->SetActive(true);
+    co_return;
+  }
+  // The session was started without the answer when it was still on its way.
+  const AnswerTable* table = StageData::AnswerData();
+  if (session_ && table && session_->Stage() >= 0 &&
+      static_cast<size_t>(session_->Stage()) < table->size())
+    session_->SetStoredAnswer((*table)[session_->Stage()]);
+  SetAnswer();
+}
+
+std::string MyGameManager::AnswersFailedText(const std::string& reason) {
+  if (LocalizeText::IsJap())
+    return fmt::format(
+        "こたえを読み込めませんでした（{0}）。\n接続を確かめて、もう一度ステージを開いてください。",
+        reason);
+  return fmt::format(
+      "The answers could not be loaded ({0}).\nCheck the connection and open the stage again.",
+      reason);
+}
+
 void MyGameManager::AnswerBottonUpdate() {
   if (!answerButtonText)
     return;
@@ -201,10 +238,15 @@ void MyGameManager::CancelSearch() {
     searchLoading->SetActive(false);
 }
 
+double MyGameManager::lastSearchMs = 0;
+
 MyGameManager::SearchOutcome MyGameManager::RunSearch(const std::string& position) {
+  const auto start = std::chrono::steady_clock::now();
   SearchOutcome out = play::PlaySession::Search(position);
   if (!out.error.empty())
     engine::Log::Debugf("search failed: {}", out.error);
+  lastSearchMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return out;
 }
 

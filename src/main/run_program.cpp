@@ -15,14 +15,10 @@
 #include "engine/files.h"
 #include "engine/world.h"
 #include "memory_tuning.h"
+#include "platform/data_folder_lock.h"
 #include "platform/sdl_app.h"
 #include "scenes/registry.h"
 #include "tour_runner.h"
-#ifdef __EMSCRIPTEN__
-#include "web_probe.h"
-#else
-#include "platform/data_folder_lock.h"
-#endif
 
 namespace {
 
@@ -93,7 +89,6 @@ int RunProgram(const Program& program, int argc, char** argv) {
   if (!tour.empty())
     return RunTour(program, tour, lang, width, height);
 
-#ifndef __EMSCRIPTEN__
   // Two copies on one folder would each pay themselves for the same stages.
   if (const auto folder = program.onePerDataFolder ? engine::Files::DataDir() : std::nullopt) {
     std::string holder;
@@ -105,7 +100,6 @@ int RunProgram(const Program& program, int argc, char** argv) {
       return 1;
     }
   }
-#endif
 
   std::string error;
   // Pictures and measurements run in simulated time, where no one listens.
@@ -164,9 +158,6 @@ int RunProgram(const Program& program, int argc, char** argv) {
     }
     return 0;
   }
-#ifdef __EMSCRIPTEN__
-  ShowToProbe(*app);
-#endif
   app->Run();
   return 0;
 }

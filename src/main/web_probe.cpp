@@ -14,6 +14,7 @@
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/world.h"
+#include "game/my_game_manager.h"
 #include "scenes/game_probe.h"
 
 namespace pairpath {
@@ -96,6 +97,11 @@ EMSCRIPTEN_KEEPALIVE const char* pairpath_draw_every_frame(int on) {
   if (app)
     app->SetDrawEveryFrame(on != 0);
   return Answer(app ? "ok" : "");
+}
+
+// Milliseconds the last solvability search of the game screen took.
+EMSCRIPTEN_KEEPALIVE const char* pairpath_last_search_ms() {
+  return Answer(fmt::format("{}", pairpath::MyGameManager::lastSearchMs));
 }
 
 // A stored integer of the game's settings, "" when the key is not there.

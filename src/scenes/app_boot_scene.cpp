@@ -53,6 +53,9 @@ void BuildAppBoot(Node* root) {
   auto* soundManager = sound->Add<SoundManager>();
   soundManager->audioSource = source;
   soundManager->makeMusic = [] { return art::MusicLoopKept(); };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  soundManager->makeMusicInParts = [] { return art::MusicLoopKeptInParts(); };
+#endif
   soundManager->seClip = effects.get();
 
   // The cover is a child of the manager, so both survive loads together and draw above all.
@@ -65,8 +68,13 @@ void BuildAppBoot(Node* root) {
   auto* mainManager = manager->Add<MainManager>();
   mainManager->fade = fade;
   mainManager->backGroundData = &BackGroundTable();
+#ifdef __EMSCRIPTEN__
+  // Most of the page's first download would be answers; each mode's come when it is first used.
+  mainManager->fetchAnswerTexts = true;
+#else
   for (int32_t i = 0; i < kGameModeCount; ++i)
     mainManager->answerTextResources.push_back(EmbeddedAnswerText(static_cast<GameMode>(i)));
+#endif
   // After the fade, so the banner stays up through scene changes, as a network's banner does.
   mainManager->addMobBanner = AddAdverts(manager);
   AddSaveNotice(manager);

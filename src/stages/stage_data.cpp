@@ -95,8 +95,12 @@ void StageData::SetAnswerData(AnswerTable table) {
 }
 
 void StageData::SetAnswerLoader(std::function<AnswerTable()> load) {
+  SetAnswerLoader(CurrentSelection().gameMode, std::move(load));
+}
+
+void StageData::SetAnswerLoader(GameMode mode, std::function<AnswerTable()> load) {
   std::lock_guard lock(AnswerMutex());
-  if (auto* slot = AnswerSlot(CurrentSelection().gameMode)) {
+  if (auto* slot = AnswerSlot(mode)) {
     slot->table = std::nullopt;
     slot->load = std::move(load);
   }

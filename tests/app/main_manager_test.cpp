@@ -233,6 +233,91 @@ TEST_F(AnswerLoadingTest, AMalformedOrMissingTextEmptiesOnlyItsModeAndIsLogged) 
   EXPECT_NE(MainManager::instance, nullptr);
 }
 
+// The browser's way: the answer texts come from beside the page when the test hands them over.
+class FetchedAnswersTest : public AnswerLoadingTest {
+ protected:
+  struct Asked {
+    std::string name;
+    engine::FetchDone done;
+  };
+  class HeldFiles : public engine::DeviceServices {
+   public:
+    explicit HeldFiles(std::vector<Asked>& asked) : asked_(asked) {}
+    engine::Reachability InternetReachability() const override {
+      return engine::Reachability::NotReachable;
+    }
+    bool OpenURL(std::string_view) override { return false; }
+    bool Fetch(std::string_view name, engine::FetchDone done) override {
+      asked_.push_back({std::string(name), std::move(done)});
+      return true;
+    }
+
+   private:
+    std::vector<Asked>& asked_;
+  };
+  void Boot() {
+    app->World().GetDevice().SetServices(std::make_unique<HeldFiles>(asked));
+    app->World().Scenes().Register("Boot", 0, [](engine::Node* root) {
+      root->AddChild("MainManager")->Add<MainManager>()->fetchAnswerTexts = true;
+    });
+    ASSERT_TRUE(app->LoadScene(0));
+  }
+  MainManager::AnswersState StateOf(GameMode mode) {
+    return MainManager::instance->GetAnswersState(mode);
+  }
+  std::vector<Asked> asked;
+};
+
+TEST_F(FetchedAnswersTest, AModesTextIsFetchedOnceOnItsFirstRequestAndArrivesWithAFrame) {
+  using State = MainManager::AnswersState;
+  Boot();
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(StateOf(GameMode::normal88), State::NotAsked);
+  EXPECT_EQ(Answers(GameMode::normal88), 999u);  // none yet
+  MainManager::instance->RequestAnswers(GameMode::normal88);
+  MainManager::instance->RequestAnswers(GameMode::normal88);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].name, "AnswerDataB.txt");
+  EXPECT_EQ(StateOf(GameMode::normal88), State::Loading);
+  // The page's script ends a fetch outside the frame loop; the text is taken in at the next frame.
+  asked[0].done({true, std::string(kPairA) + "\n" + kPairB + "\n", ""});
+  EXPECT_EQ(StateOf(GameMode::normal88), State::Loading);
+  app->Step(1);
+  EXPECT_EQ(StateOf(GameMode::normal88), State::Ready);
+  EXPECT_EQ(Answers(GameMode::normal88), 2u);
+  MainManager::instance->RequestAnswers(GameMode::normal88);
+  EXPECT_EQ(asked.size(), 1u);
+  // The other modes were not asked for.
+  EXPECT_EQ(StateOf(GameMode::normal66), State::NotAsked);
+  EXPECT_EQ(Answers(GameMode::normal66), 999u);
+}
+
+TEST_F(FetchedAnswersTest, AFailedFetchSaysWhyAndIsTriedAgainOnTheNextRequest) {
+  using State = MainManager::AnswersState;
+  Boot();
+  engine::Log::ClearRecent();
+  MainManager::instance->RequestAnswers(GameMode::block77);
+  ASSERT_EQ(asked.size(), 1u);
+  asked[0].done({false, "", "Failed to fetch"});
+  app->Step(1);
+  EXPECT_EQ(StateOf(GameMode::block77), State::Failed);
+  EXPECT_EQ(MainManager::instance->AnswersError(GameMode::block77), "Failed to fetch");
+  EXPECT_TRUE(engine::Log::Contains("answer text of mode S could not be read: Failed to fetch"));
+  EXPECT_EQ(Answers(GameMode::block77), 999u);
+  MainManager::instance->RequestAnswers(GameMode::block77);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].name, "AnswerDataS.txt");
+  asked[1].done({true, kPairA, ""});
+  app->Step(1);
+  EXPECT_EQ(StateOf(GameMode::block77), State::Ready);
+  EXPECT_EQ(Answers(GameMode::block77), 1u);
+  // A platform that serves no files fails at once, with its reason.
+  app->World().GetDevice().SetServices(nullptr);
+  MainManager::instance->RequestAnswers(GameMode::normal66);
+  EXPECT_EQ(StateOf(GameMode::normal66), State::Failed);
+  EXPECT_FALSE(MainManager::instance->AnswersError(GameMode::normal66).empty());
+}
+
 TEST(SceneEventCallerTest, CallRunsTheConfiguredActionsInOrderAndSkipsEmptyOnes) {
   SceneEventCaller caller;
   caller.Call();  // nothing configured

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "art/sounds.h"
@@ -40,6 +41,24 @@ TEST_F(KeptMusicTest, TheKeptLoopIsTheMadeOneAndIsReadOnTheNextStart) {
   const AudioClipRef second = MusicLoopKept(dir);
   EXPECT_NE(second, made) << "read from the file, not made again";
   ExpectSame(*second, *made);
+}
+
+TEST_F(KeptMusicTest, MadeInPartsItIsTheSameLoopKeptTheSameWay) {
+  const AudioClipRef made = MusicLoop();
+  const auto next = MusicLoopKeptInParts(dir);
+  std::optional<AudioClipRef> clip;
+  int calls = 1;
+  while (!(clip = next()))
+    ++calls;
+  // Small parts: each is a few milliseconds of the browser's one thread.
+  EXPECT_GE(calls, 16);
+  ASSERT_TRUE(*clip);
+  ExpectSame(**clip, *made);
+  ASSERT_TRUE(fs::exists(File()));
+  // Kept: the next start has it at the first call.
+  const std::optional<AudioClipRef> kept = MusicLoopKeptInParts(dir)();
+  ASSERT_TRUE(kept && *kept);
+  ExpectSame(**kept, *made);
 }
 
 TEST_F(KeptMusicTest, TheLoopMadeForTheDataFolderIsHeldOnlyByItsCaller) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/device.h"
 #include "engine/random.h"
@@ -116,10 +117,41 @@ TEST(DeviceTest, OpenUrlRefusesOtherSchemes) {
     EXPECT_FALSE(d.OpenURL(url)) << url;
 }
 
+// Hands every fetch it is given to the test.
+class FetchRecorder : public DeviceServices {
+ public:
+  explicit FetchRecorder(std::vector<std::string>& names) : names_(names) {}
+  Reachability InternetReachability() const override { return Reachability::NotReachable; }
+  bool OpenURL(std::string_view) override { return false; }
+  bool Fetch(std::string_view name, FetchDone) override {
+    names_.emplace_back(name);
+    return true;
+  }
+
+ private:
+  std::vector<std::string>& names_;
+};
+
+TEST(DeviceTest, FetchPassesOnlyPlainFileNames) {
+  std::vector<std::string> names;
+  Device d;
+  d.SetServices(std::make_unique<FetchRecorder>(names));
+  for (const char* name : {"AnswerDataM.txt", "a-b_c.9"})
+    EXPECT_TRUE(d.Fetch(name, [](FetchedFile) {})) << name;
+  for (const char* name : {"", ".hidden", "../AnswerDataM.txt", "dir/file.txt", "dir\\file.txt",
+                           "file.txt?x=1", "http://example.org/x", "a b", "%2e%2e"})
+    EXPECT_FALSE(d.Fetch(name, [](FetchedFile) {})) << name;
+  EXPECT_EQ(names, (std::vector<std::string>{"AnswerDataM.txt", "a-b_c.9"}));
+}
+
 TEST(DeviceTest, WithoutPlatformServicesNothingOpensAndTheNetworkIsUnreachable) {
   Device d;
   EXPECT_FALSE(d.OpenURL("https://example.org/"));
   EXPECT_EQ(d.InternetReachability(), Reachability::NotReachable);
+  EXPECT_FALSE(d.Fetch("AnswerDataM.txt", [](FetchedFile) { FAIL() << "nothing was fetched"; }));
+  // The desktop's files are built in: nothing is served beside the program.
+  d.SetServices(platform::MakeDesktopServices());
+  EXPECT_FALSE(d.Fetch("AnswerDataM.txt", [](FetchedFile) { FAIL() << "nothing was fetched"; }));
   d.Reap();
 }
 

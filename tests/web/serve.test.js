@@ -21,8 +21,11 @@ before(async () => {
   fs.writeFileSync(path.join(page, 'index.html'), '<!doctype html>page');
   fs.writeFileSync(path.join(page, 'game.wasm'), 'plain');
   fs.writeFileSync(path.join(page, 'game.wasm.gz'), 'packed');
+  fs.writeFileSync(path.join(page, 'game.wasm.br'), 'packed smaller');
+  fs.writeFileSync(path.join(page, 'answers.txt'), 'text');
+  fs.writeFileSync(path.join(page, 'answers.txt.gz'), 'text packed');
   fs.writeFileSync(path.join(page, '.hidden.js'), 'hidden');
-  fs.writeFileSync(path.join(page, 'notes.txt'), 'no known type');
+  fs.writeFileSync(path.join(page, 'notes.md'), 'no known type');
   fs.writeFileSync(path.join(page, 'sub', 'inner.js'), 'inner');
   fs.writeFileSync(path.join(dir, 'secret.js'), 'outside');
   server = spawn(process.execPath, [SERVE, page, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -56,7 +59,7 @@ function get(rawPath, headers = {}) {
   });
 }
 
-test('the page and its files are served, the gzip copy when the browser takes one', async () => {
+test('the page and its files are served, the best packed copy the browser takes', async () => {
   const index = await get('/');
   assert.equal(index.status, 200);
   assert.equal(index.body, '<!doctype html>page');
@@ -64,11 +67,30 @@ test('the page and its files are served, the gzip copy when the browser takes on
   const plain = await get('/game.wasm');
   assert.equal(plain.body, 'plain');
   assert.equal(plain.headers['content-type'], 'application/wasm');
-  const packed = await get('/game.wasm', { 'Accept-Encoding': 'gzip, br' });
-  assert.equal(packed.body, 'packed');
-  assert.equal(packed.headers['content-encoding'], 'gzip');
+  assert.equal(plain.headers['content-encoding'], undefined);
+  // [Accept-Encoding, file, body, coding]
+  const cases = [
+    ['gzip, deflate, br', '/game.wasm', 'packed smaller', 'br'],
+    ['gzip', '/game.wasm', 'packed', 'gzip'],
+    ['br;q=0, gzip', '/game.wasm', 'packed', 'gzip'],
+    ['*', '/game.wasm', 'packed smaller', 'br'],
+    ['*, br;q=0, gzip;q=0', '/game.wasm', 'plain', undefined],
+    ['identity', '/game.wasm', 'plain', undefined],
+    // A file with only a gzip copy.
+    ['gzip, br', '/answers.txt', 'text packed', 'gzip'],
+  ];
+  for (const [accept, file, body, coding] of cases) {
+    const res = await get(file, { 'Accept-Encoding': accept });
+    assert.equal(res.body, body, accept);
+    assert.equal(res.headers['content-encoding'], coding, accept);
+    assert.equal(res.headers.vary, 'Accept-Encoding');
+  }
+  assert.match((await get('/answers.txt')).headers['content-type'], /^text\/plain/);
   const again = await get('/game.wasm', { 'If-None-Match': plain.headers.etag });
   assert.equal(again.status, 304);
+  // Each copy has its own tag: a cached gzip copy is never taken for the brotli one.
+  const br = await get('/game.wasm', { 'Accept-Encoding': 'br' });
+  assert.notEqual(br.headers.etag, plain.headers.etag);
 });
 
 test('nothing outside the folder, below it, hidden or of an unknown type is served', async () => {
@@ -80,7 +102,7 @@ test('nothing outside the folder, below it, hidden or of an unknown type is serv
     '/sub/inner.js',
     '/sub%2finner.js',
     '/.hidden.js',
-    '/notes.txt',
+    '/notes.md',
     '/index.html%00.js',
     '/%E0%A4%A',
   ]) {

@@ -131,6 +131,7 @@ struct SdlApp::Impl {
   int frameInterval = 1;          // browser: display frames per game frame
   bool drawEveryFrame = false;
   bool firstShown = false;
+  bool firstScreenReported = false;  // browser: the page was told the first screen is up
   // A frame was drawn for a picture and not shown: the next one is shown whole.
   bool unshown = false;
   std::vector<SDL_Rect> shownRects;
@@ -446,9 +447,23 @@ bool SdlApp::Frame() {
     engine::Log::Debugf("first frame shown {:.1f} ms after the program started",
                         Ms(Clock::now() - kLoaded));
   }
+#ifndef __EMSCRIPTEN__
   if (m.firstShown)
     m.OpenSound();
-#ifdef __EMSCRIPTEN__
+#else
+  // The page keeps its loading bar up until the first screen after the boot scene is drawn.
+  if (!m.firstScreenReported && m.stats.skipped == skipped &&
+      m.world->Scenes().Active().buildIndex > 0) {
+    m.firstScreenReported = true;
+    EM_ASM({
+      if (Module['onFirstScreen'])
+        Module['onFirstScreen']();
+    });
+  }
+  // Opening the browser's audio takes a frame's time, and a phone plays nothing before the
+  // player's first touch anyway: the first screen goes first.
+  if (m.firstScreenReported)
+    m.OpenSound();
   // The world's frame-rate cap as a count of the display's frames (taken as 60 a second).
   const int fps = m.world->GetTime().targetFrameRate;
   const int interval = fps > 0 ? std::max(1, static_cast<int>(std::lround(60.0 / fps))) : 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/scene_manager.h"
 #include "engine/screen_fade.h"
+#include "engine/sequence.h"
 #include "services/add_mob_banner.h"
 #include "stages/game_mode.h"
 
@@ -36,6 +38,9 @@ class MainManager : public engine::Component {
   // The stored answers, one text per mode in GameMode order; each is parsed when its mode's
   // answers are first asked for, so the texts must last the run.
   std::vector<std::string_view> answerTextResources;
+  // Set instead where the answer texts are not built in (the browser build): each mode's text is
+  // read from beside the page ("/AnswerData" + type tag + ".txt") when that mode is first used.
+  bool fetchAnswerTexts = false;
   // The advert component of the whole run; the game screen requests and shows interstitials.
   services::AddMobBanner* addMobBanner = nullptr;
   // The background table the screens and the shop read.
@@ -49,6 +54,14 @@ class MainManager : public engine::Component {
   static bool ProgressReady();
 
   void GameStart(int32_t stageNum, bool answer);
+
+  enum class AnswersState { Ready, NotAsked, Loading, Failed };
+  // Starts reading the mode's answer text where it is fetched and not here yet; a failed read
+  // is tried again.
+  void RequestAnswers(GameMode mode);
+  AnswersState GetAnswersState(GameMode mode) const;
+  // Why the mode's answers could not be read, while its state is Failed.
+  const std::string& AnswersError(GameMode mode) const;
   // Dropped without a sound while the fade shows, or when no scene has that name.
   void SceneChenge(const std::string& name);
 
@@ -62,9 +75,17 @@ class MainManager : public engine::Component {
   void SetDebugData();
   void OnSceneLoaded(const engine::SceneInfo& scene);
   void LoadAnswers();
+  // Browser build: one search once the first screen is up, so the player's first one runs on
+  // compiled code and a sized memo table.
+  engine::Sequence WarmSolver();
   bool SceneExists(std::string_view name) const;
 
   int sceneListener_ = 0;
+  struct AnswersFetch {
+    AnswersState state = AnswersState::Ready;
+    std::string error;
+  };
+  std::array<AnswersFetch, kGameModeCount> answersFetch_;
   bool firstStagesOpened_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/audio_source.h"
 #include "engine/component.h"
+#include "engine/sequence.h"
 
 namespace pairpath {
 
@@ -32,6 +34,9 @@ class SoundManager : public engine::Component {
   // play it, so with music off from the start or a device that plays nothing, track 0 is empty
   // and is made again, on the worker, when it is next asked for.
   std::function<engine::AudioClipRef()> makeMusic;
+  // Where the music must be made on the main thread (the browser build): starts the same making a
+  // part per call (nothing until the clip is whole), so it takes a little of many frames.
+  std::function<std::function<std::optional<engine::AudioClipRef>()>()> makeMusicInParts;
 
   ~SoundManager() override;
 
@@ -47,11 +52,14 @@ class SoundManager : public engine::Component {
 
  private:
   void MakeMusic();
+  // Browser build: makes the music on the main thread once the first screen is up.
+  engine::Sequence MakeMusicAfterFirstScreen();
   void MusicMade(engine::AudioClipRef clip);
   bool MusicLetGo() const;
   void JoinWorker();
   void LetWorkerGo();
   std::function<engine::AudioClipRef()> musicMaker_;
+  std::function<std::function<std::optional<engine::AudioClipRef>()>()> musicInParts_;
   bool musicUnderWay_ = false;
   std::thread worker_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "engine/audio.h"
 
@@ -20,5 +22,10 @@ AudioClipRef MusicLoop();
 // before this one made it with the same code, else made and stored there. Slow when made: call it
 // off the main thread.
 AudioClipRef MusicLoopKept(const std::filesystem::path& dataFolder = {});
+// The same, a part per call for a thread that must not be held long (the browser's only one):
+// each call adds one part (a few milliseconds) and gives nothing until the clip is whole; a kept
+// clip comes with the first call.
+std::function<std::optional<AudioClipRef>()> MusicLoopKeptInParts(
+    const std::filesystem::path& dataFolder = {});
 
 }  // namespace pairpath::art

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,9 +17,17 @@ SystemLanguage LanguageFromLocale(std::string_view locale);
 
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
+// A file read from beside the program: its bytes, or why there are none.
+struct FetchedFile {
+  bool ok = false;
+  std::string body;
+  std::string error;
+};
+using FetchDone = std::function<void(FetchedFile)>;
+
 // What only the platform layer knows how to do for the device: read the network state, hand an
-// address to the system's browser, keep stored progress, and say whether the program may end
-// itself.
+// address to the system's browser, keep stored progress, say whether the program may end itself,
+// and read files served beside it.
 class DeviceServices {
  public:
   virtual ~DeviceServices() = default;
@@ -33,6 +42,14 @@ class DeviceServices {
   virtual void KeepStoredData() {}
   // Collects what OpenURL started; called once per frame.
   virtual void Reap() {}
+  // Starts reading `name` (a plain file name, Device checks it) from where the program was
+  // served, and calls `done` once, later, never inside this call. False where the program was
+  // not served (its files are built in).
+  virtual bool Fetch(std::string_view name, FetchDone done) {
+    (void)name;
+    (void)done;
+    return false;
+  }
   // Whether the program may end itself: a desktop window may, a page in a browser may not.
   virtual bool CanQuit() const { return false; }
 };
@@ -60,6 +77,10 @@ class Device {
   void KeepStoredData();
   // The world calls it once per frame.
   void Reap();
+  // Reads a file served beside the program (the browser's page folder); `done` runs once,
+  // later, possibly outside the frame loop. False, and `done` never runs, for a name that is not
+  // a plain file name or where the program was not served.
+  bool Fetch(std::string_view name, FetchDone done);
 
   // Whether the platform lets the program end itself (false without services).
   bool CanQuit() const;

@@ -173,8 +173,12 @@ class MyGameManager : public engine::Component {
   using SearchOutcome = play::SearchResult;
   // Runs on a board of its own built from the text; a failure counts as a failed search.
   static SearchOutcome RunSearch(const std::string& position);
+  // How long the last RunSearch took, in milliseconds (the browser test reads it).
+  static double lastSearchMs;
   // The search result panel's text; a failed search gives the one failure line.
   static std::string SearchText(bool succeeded, int64_t clearCount, int64_t nonClearCount);
+  // What the answer view says when its mode's answers could not be read, and why.
+  static std::string AnswersFailedText(const std::string& reason);
 
   bool IsSearching() const { return searching_; }
 
@@ -204,6 +208,9 @@ class MyGameManager : public engine::Component {
   bool SceneChanging() const;
   engine::Sequence ReturnToStageSelect();
   engine::Sequence SearchSequence(std::string position);
+  // Marks the stored answer once its mode's answers are here (they may still be on their way
+  // from the network), or tells why they could not be read.
+  engine::Sequence SetAnswerWhenLoaded();
   engine::Sequence ClearEffect();
 
   int backListener_ = 0;

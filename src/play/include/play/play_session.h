@@ -156,6 +156,8 @@ class PlaySession {
   // The stored answer's marks in answer mode; empty in normal mode or when the answer does not
   // fit this board (AnswerFits).
   std::vector<AnswerMark> AnswerMarks() const;
+  // The stored answer, when it arrives after the start (the browser fetches it).
+  void SetStoredAnswer(AnswerSequence answer) { start_.answer = std::move(answer); }
   bool AnswerFits() const;
 
   static std::string ClearRecord(GameMode mode, bool useHint, int32_t stage);

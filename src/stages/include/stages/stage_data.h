@@ -32,6 +32,8 @@ class StageData {
   // Stores how to make the current mode's answers: parsing them all costs start-up time, and a
   // run seldom plays every mode.
   static void SetAnswerLoader(std::function<AnswerTable()> load);
+  // The same for a given mode; does nothing for a value outside the modes.
+  static void SetAnswerLoader(GameMode mode, std::function<AnswerTable()> load);
   static void ClearAnswerData();
 
  private:
