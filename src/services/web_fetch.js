@@ -4,8 +4,8 @@
 mergeInto(LibraryManager.library, {
   $pairpathFetches: {},
 
-  pairpath_fetch_start__deps: ['$pairpathFetches'],
-  pairpath_fetch_start: function (id, method, url, headers, body, bodyLength, timeoutMs, maxBytes) {
+  pairpath_backend_fetch_start__deps: ['$pairpathFetches'],
+  pairpath_backend_fetch_start: function (id, method, url, headers, body, bodyLength, timeoutMs, maxBytes) {
     var entry = { done: false, bytes: new Uint8Array(0), timer: 0, controller: null };
     pairpathFetches[id] = entry;
     function finish(ending, status, bytes) {
@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
       entry.done = true;
       clearTimeout(entry.timer);
       if (bytes) entry.bytes = bytes;
-      Module['_pairpath_fetch_done'](id, ending, status, entry.bytes.length);
+      Module['_pairpath_backend_fetch_done'](id, ending, status, entry.bytes.length);
     }
     // Offline the part is dropped without a request; never inside this call.
     if (!navigator.onLine) {
@@ -85,16 +85,16 @@ mergeInto(LibraryManager.library, {
       });
   },
 
-  pairpath_fetch_take__deps: ['$pairpathFetches'],
-  pairpath_fetch_take: function (id, into, length) {
+  pairpath_backend_fetch_take__deps: ['$pairpathFetches'],
+  pairpath_backend_fetch_take: function (id, into, length) {
     var entry = pairpathFetches[id];
     if (!entry) return;
     HEAPU8.set(entry.bytes.subarray(0, length), into);
     delete pairpathFetches[id];
   },
 
-  pairpath_fetch_abort__deps: ['$pairpathFetches'],
-  pairpath_fetch_abort: function (id) {
+  pairpath_backend_fetch_abort__deps: ['$pairpathFetches'],
+  pairpath_backend_fetch_abort: function (id) {
     var entry = pairpathFetches[id];
     if (!entry) return;
     delete pairpathFetches[id];

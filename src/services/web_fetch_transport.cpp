@@ -8,10 +8,11 @@
 
 extern "C" {
 // web_fetch.js
-void pairpath_fetch_start(int id, const char* method, const char* url, const char* headers,
-                          const char* body, std::size_t bodyLength, int timeoutMs, int maxBytes);
-void pairpath_fetch_abort(int id);
-void pairpath_fetch_take(int id, char* into, std::size_t length);
+void pairpath_backend_fetch_start(int id, const char* method, const char* url, const char* headers,
+                                  const char* body, std::size_t bodyLength, int timeoutMs,
+                                  int maxBytes);
+void pairpath_backend_fetch_abort(int id);
+void pairpath_backend_fetch_take(int id, char* into, std::size_t length);
 }
 
 namespace pairpath::services::web_fetch {
@@ -57,28 +58,28 @@ int Start(const HttpRequest& request, std::chrono::milliseconds timeout, std::si
   std::string headers;
   for (const std::string& line : request.headers)
     headers += line + "\n";
-  pairpath_fetch_start(id, request.method.c_str(), request.url.c_str(), headers.c_str(),
-                       request.body.data(), request.body.size(), static_cast<int>(timeout.count()),
-                       static_cast<int>(maxBytes));
+  pairpath_backend_fetch_start(id, request.method.c_str(), request.url.c_str(), headers.c_str(),
+                               request.body.data(), request.body.size(),
+                               static_cast<int>(timeout.count()), static_cast<int>(maxBytes));
   return id;
 }
 
 void Abort(int id) {
   if (Waiting().erase(id) > 0)
-    pairpath_fetch_abort(id);
+    pairpath_backend_fetch_abort(id);
 }
 
 }  // namespace pairpath::services::web_fetch
 
 // Called by web_fetch.js when a request has ended; the answer's bytes are taken from it here.
-extern "C" EMSCRIPTEN_KEEPALIVE void pairpath_fetch_done(int id, int ending, int status,
-                                                         int length) {
+extern "C" EMSCRIPTEN_KEEPALIVE void pairpath_backend_fetch_done(int id, int ending, int status,
+                                                                 int length) {
   using namespace pairpath::services;
   auto& waiting = web_fetch::Waiting();
   auto it = waiting.find(id);
   HttpResponse response;
   response.body.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-  pairpath_fetch_take(id, response.body.data(), response.body.size());
+  pairpath_backend_fetch_take(id, response.body.data(), response.body.size());
   if (it == waiting.end())
     return;
   web_fetch::Done done = std::move(it->second);
