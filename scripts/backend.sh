@@ -20,7 +20,8 @@
 # DIR and this script. Each instance's process id is in DIR/instances/K/pid. PostgreSQL will not
 # run as root, so under root the servers run as `nobody`. The write limit per address is the
 # balancer's; PAIRPATH_BACKEND_RATE_LIMIT sets it as --rate-limit does (60 unless set, for a
-# phone game; load tests on loopback raise it).
+# phone game; load tests on loopback raise it). PAIRPATH_BACKEND_ALLOW_ORIGIN names the page
+# origins a browser may call it from (the local page on port 8080 unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"

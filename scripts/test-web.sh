@@ -5,6 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web-build.sh >/dev/null
+# The page as built, logging nowhere (scripts/web.sh may have pointed it at a backend); the play
+# log's browser test starts a backend of its own.
+env -u PAIRPATH_BACKEND_ENDPOINT -u PAIRPATH_BACKEND_APP_ID -u PAIRPATH_BACKEND_CLIENT_KEY \
+  bash scripts/web-backend-settings.sh build/web/page
 
 # The same checks under node and natively: same output, same exit status, on the shipped
 # content and on the deliberately broken one.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser and serves it on this machine only:
 #   scripts/web.sh [--port N]    (port 8080 unless given; 0 picks a free one)
+# The PAIRPATH_BACKEND_* variables set here point the page's play log at a backend, as natively.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=8080
@@ -30,4 +31,5 @@ if ! [[ "$port" =~ ^[0-9]+$ ]] || ((port > 65535)); then
   exit 2
 fi
 bash scripts/web-build.sh
+bash scripts/web-backend-settings.sh build/web/page
 exec node web/serve.js build/web/page --port "$port"

@@ -6,7 +6,10 @@ file(GLOB names LIST_DIRECTORIES false RELATIVE ${PAGE} ${PAGE}/*)
 list(SORT names)
 set(entries)
 foreach(name ${names})
-  if(name MATCHES "\\.(gz|br)$" OR name MATCHES "^\\." OR name STREQUAL "service_worker.js")
+  # backend.json is the play log's settings, rewritten after the build (scripts/web.sh): always
+  # from the network.
+  if(name MATCHES "\\.(gz|br)$" OR name MATCHES "^\\." OR name STREQUAL "service_worker.js"
+     OR name STREQUAL "backend.json")
     continue()
   endif()
   if(NOT name MATCHES "^[A-Za-z0-9._-]+$")

@@ -3,34 +3,38 @@
 #include "app/build_settings.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "services/fetch_data_store_client.h"
+#else
 #include "services/parse_rest_client.h"
 #endif
 
 namespace pairpath {
 
-std::shared_ptr<services::DataStoreClient> MakeDataStoreClient() {
+namespace {
+// The browser carries the play log over the page's fetch, the desktop over libcurl; both speak
+// the same calls.
 #ifdef __EMSCRIPTEN__
-  // The browser build has no HTTP client for the backend yet.
-  if (!BuildSettings::BackendEndpoint().empty())
-    engine::Log::Warn("play log: the browser build has no backend client; records are dropped");
-  return nullptr;
+using Client = services::FetchDataStoreClient;
 #else
-  services::ParseRestClient::Config config;
+using Client = services::ParseRestClient;
+#endif
+}  // namespace
+
+std::shared_ptr<services::DataStoreClient> MakeDataStoreClient() {
+  Client::Config config;
   config.endpoint = BuildSettings::BackendEndpoint();
   if (config.endpoint.empty())
     return nullptr;
   config.appId = BuildSettings::BackendAppId();
   config.clientKey = BuildSettings::BackendClientKey();
-  auto client = std::make_shared<services::ParseRestClient>(std::move(config),
-                                                            engine::World::Current().MainThread());
+  auto client = std::make_shared<Client>(std::move(config), engine::World::Current().MainThread());
   if (const auto& error = client->ConfigError()) {
     // A person set these; tell them, but never print the settings themselves.
     engine::Log::Warnf("play log: backend settings not usable, records are dropped: {}", *error);
     return nullptr;
   }
   return client;
-#endif
 }
 
 }  // namespace pairpath

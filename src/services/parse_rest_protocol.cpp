@@ -1,6 +1,9 @@
 #include "services/parse_rest_protocol.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -74,6 +77,44 @@ std::string SoleOwner(const json& item) {
 }
 
 }  // namespace
+
+bool IsLoopbackHost(const std::string& host) {
+  if (host == "localhost")
+    return true;
+  std::array<unsigned char, 16> address{};
+  if (inet_pton(AF_INET, host.c_str(), address.data()) == 1)
+    return address[0] == 127;
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    std::string inner = host.substr(1, host.size() - 2);
+    if (inet_pton(AF_INET6, inner.c_str(), address.data()) == 1) {
+      static constexpr std::array<unsigned char, 16> kLoopback{0, 0, 0, 0, 0, 0, 0, 0,
+                                                               0, 0, 0, 0, 0, 0, 0, 1};
+      return address == kLoopback;
+    }
+  }
+  return false;
+}
+
+std::variant<Endpoint, Failure> CheckEndpointParts(const std::optional<UrlParts>& parts) {
+  if (!parts)
+    return Failure{"the backend endpoint is not a valid address"};
+  if (parts->scheme != "http" && parts->scheme != "https")
+    return Failure{"the backend endpoint must use http or https"};
+  if (parts->credentials)
+    return Failure{"the backend endpoint must not hold a user name or password"};
+  if (parts->query)
+    return Failure{"the backend endpoint must not have a query or fragment"};
+  Endpoint endpoint;
+  endpoint.loopback = IsLoopbackHost(parts->host);
+  if (parts->scheme == "http" && !endpoint.loopback)
+    return Failure{"plain http is only allowed to a loopback address; use https"};
+  endpoint.base = parts->whole;
+  while (!endpoint.base.empty() && endpoint.base.back() == '/')
+    endpoint.base.pop_back();
+  if (endpoint.base.empty())
+    return Failure{"the backend endpoint is not a valid address"};
+  return endpoint;
+}
 
 bool IsObjectId(std::string_view id) {
   return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), IsAlnum);

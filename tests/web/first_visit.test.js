@@ -111,8 +111,14 @@ function emulate(cdp, line) {
 
 // Opens the page in a fresh profile (nothing cached) and waits until the loading bar has gone
 // because the title is drawn. The time is the page's, from the start of its navigation.
-async function firstVisit(line) {
-  const context = await browser.newContext({ ...PHONE, locale: 'en-US' });
+// `workers` false keeps the page's worker out, so every file comes over the line as the page asks
+// for it (the worker fetches them all for offline play once the game runs, and serves them then).
+async function firstVisit(line, { workers = true } = {}) {
+  const context = await browser.newContext({
+    ...PHONE,
+    locale: 'en-US',
+    serviceWorkers: workers ? 'allow' : 'block',
+  });
   const page = await context.newPage();
   const errors = game.watchErrors(page);
   const cdp = await context.newCDPSession(page);
@@ -188,6 +194,44 @@ test('the title on emulated phone lines', { timeout: LIMIT }, async () => {
   }
 });
 
+// A return visit on the slower line: the worker kept every file at the first visit, so the page
+// comes from it and the network carries nothing of the game. The time is reported, the source held.
+test('a return visit is served by the worker', { timeout: LIMIT }, async () => {
+  const line = LINES[1];
+  const visit = await firstVisit(line);
+  try {
+    const { page, cdp } = visit;
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const fromNetwork = [];
+    cdp.on('Network.responseReceived', (e) => {
+      if (e.response.url.startsWith('http') && !e.response.fromServiceWorker)
+        fromNetwork.push(new URL(e.response.url).pathname.slice(1) || 'index.html');
+    });
+    await page.reload();
+    await game.waitForTitle(page);
+    const shown = await page.waitForFunction(
+      () => {
+        const mark = performance.getEntriesByName('pairpath-first-screen')[0];
+        return mark && mark.startTime;
+      },
+      null,
+      { timeout: 30000 },
+    );
+    const ms = await shown.jsonValue();
+    const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+    console.log(
+      `measure: return visit on ${line.name}: title drawn ${ms.toFixed(0)} ms after the ` +
+        `navigation started (target 500 ms); from the network: ${fromNetwork.join(', ') || 'nothing'}`,
+    );
+    assert.ok(controlled, 'the worker serves the return visit');
+    for (const big of ['pairpath.wasm', 'pairpath.js', 'pairpath.data'])
+      assert.ok(!fromNetwork.includes(big), `${big} came from the network again`);
+    assert.deepEqual(visit.errors, []);
+  } finally {
+    await visit.context.close();
+  }
+});
+
 // The stored answer's first pair, as the marks on the board show it.
 function firstAnswerOrigin(mode) {
   const text = fs.readFileSync(path.join(__dirname, '..', '..', 'content', `AnswerData${mode}.txt`), 'utf8');
@@ -234,7 +278,7 @@ async function giveUpFirstStage(page, mode) {
 }
 
 test("each mode's answers come when the mode is first used; without a line the game says so", { timeout: LIMIT }, async () => {
-  const visit = await firstVisit(null);
+  const visit = await firstVisit(null, { workers: false });
   const { page, context } = visit;
   try {
     await game.touch(page, 'Canvas/Start');

@@ -96,12 +96,15 @@ function shot(page, name) {
   return page.screenshot({ path: path.join(SHOTS, name + '.png') });
 }
 
-// The files the worker must hold: the page folder's own, without the server's compressed copies
-// and the worker itself.
+// The files the worker must hold: the page folder's own, without the server's compressed copies,
+// the worker itself and the play log's settings (rewritten after a build, always from the network).
 function pageFiles(dir) {
   return fs
     .readdirSync(dir)
-    .filter((f) => !/\.(gz|br)$/.test(f) && f !== 'service_worker.js' && !f.startsWith('.'))
+    .filter(
+      (f) =>
+        !/\.(gz|br)$/.test(f) && f !== 'service_worker.js' && f !== 'backend.json' && !f.startsWith('.'),
+    )
     .sort();
 }
 

@@ -5,27 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "services/http_message.h"
+
 typedef void CURL;
 typedef void CURLM;
 
 namespace pairpath::services {
 
 struct CurlLibrary;
-
-struct HttpRequest {
-  std::string method;  // GET, POST or PUT
-  std::string url;
-  std::vector<std::string> headers;  // "Name: value"
-  std::string body;                  // sent for POST and PUT
-  bool loopback = false;             // the host is this machine: never through a proxy
-};
-
-struct HttpResponse {
-  // Empty when an answer came, whatever its status; else why none did (timeout, refused, ...).
-  std::string error;
-  long status = 0;
-  std::string body;
-};
 
 // One libcurl handle that runs requests one at a time on the calling thread, reusing its
 // connection. Every request has the connect and total timeouts, follows no redirect (the headers

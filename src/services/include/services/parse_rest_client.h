@@ -10,11 +10,10 @@
 #include <stop_token>
 #include <string>
 #include <thread>
-#include <variant>
 
 #include "services/data_store_client.h"
 #include "services/http_exchange.h"
-#include "services/parse_rest_protocol.h"
+#include "services/parse_rest_calls.h"
 
 namespace pairpath::engine {
 class MainThreadQueue;
@@ -44,7 +43,7 @@ class ParseRestClient final : public DataStoreClient {
   ParseRestClient& operator=(const ParseRestClient&) = delete;
 
   // Why the configuration cannot be used (every request then fails at once with it), or nothing.
-  const std::optional<std::string>& ConfigError() const { return configError_; }
+  const std::optional<std::string>& ConfigError() const { return calls_.ConfigError(); }
 
   void SignInAnonymouslyInBackground(std::string anonymousId, SignInDone done) override;
   void SaveInBackground(DataStoreObject object, std::string session, SaveDone done) override;
@@ -55,23 +54,11 @@ class ParseRestClient final : public DataStoreClient {
   using Job = std::function<void(HttpExchange&, std::stop_token)>;
   void Enqueue(Job job);
   void Run(std::stop_token stop);
-  // Sends one request; the answer's body when it came with a 2xx status, else the error.
-  // `duplicate`, when given, tells whether the refusal was the server's "duplicate request".
-  std::variant<std::string, DataStoreError> Exchange(HttpExchange& exchange, std::stop_token stop,
-                                                     std::string method, std::string url,
-                                                     std::string body, const std::string& session,
-                                                     const std::string& requestId = {},
-                                                     bool* duplicate = nullptr) const;
-  // A create answered "duplicate request" may have landed on an instance that died before it
-  // answered: the object is looked up by its fields, and its id is the found one's (empty: none).
-  std::variant<std::string, DataStoreError> LookUpCreated(HttpExchange& exchange,
-                                                          std::stop_token stop,
-                                                          const DataStoreObject& object,
-                                                          const std::string& session) const;
+  // Carries the requests of one call on the worker's handle, one after another.
+  static parse_rest::Calls::Send SendOn(HttpExchange& exchange, std::stop_token stop);
 
   Config config_;
-  parse_rest::Endpoint endpoint_;
-  std::optional<std::string> configError_;
+  parse_rest::Calls calls_;
   std::shared_ptr<engine::MainThreadQueue> mainThread_;
   std::mutex mutex_;
   std::condition_variable_any wake_;

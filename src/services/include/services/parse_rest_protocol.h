@@ -2,8 +2,9 @@
 
 // The Parse Server REST protocol as text: which endpoints are allowed, the request URLs, headers
 // and bodies, the anonymous sign-in, and the reading of answers. No I/O here, so every rule can be
-// checked on its own and any transport (libcurl here, the browser's fetch) can carry them. Only
-// CheckEndpoint needs libcurl (its address parser).
+// checked on its own and any transport (libcurl natively, the browser's fetch) can carry them.
+// CheckEndpoint takes the address apart with the platform's own URL parser (libcurl's natively,
+// the browser's on the page) and then applies CheckEndpointParts, the same rules on both.
 
 #include <optional>
 #include <string>
@@ -33,6 +34,19 @@ struct Endpoint {
 // the keys travel in the headers. No user name, password, query or fragment in the address.
 // The error names the reason, never the address itself.
 std::variant<Endpoint, Failure> CheckEndpoint(std::string_view url);
+
+// An address as a URL parser took it apart.
+struct UrlParts {
+  std::string scheme;        // lower case, without ':'
+  std::string host;          // an IPv6 address in brackets
+  bool credentials = false;  // a user name, password or login options
+  bool query = false;        // a query or a fragment
+  std::string whole;         // the address as the parser writes it back
+};
+// The rules above on a parsed address (nothing: the parser refused it).
+std::variant<Endpoint, Failure> CheckEndpointParts(const std::optional<UrlParts>& parts);
+// 127.0.0.0/8, [::1] or localhost.
+bool IsLoopbackHost(const std::string& host);
 
 // What the backend hands out as an object id; anything else never reaches a request path.
 bool IsObjectId(std::string_view id);
