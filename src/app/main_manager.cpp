@@ -20,8 +20,6 @@
 
 namespace pairpath {
 
-MainManager* MainManager::instance = nullptr;
-
 MainManager::MainManager()
     : nowSelectStage(CurrentSelection().nowSelectStage), gameMode(CurrentSelection().gameMode) {}
 

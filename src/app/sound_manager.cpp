@@ -9,8 +9,6 @@
 
 namespace pairpath {
 
-SoundManager* SoundManager::instance = nullptr;
-
 void SoundManager::Awake() {
   if (instance && instance != this) {
     node()->Destroy();

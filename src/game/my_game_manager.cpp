@@ -19,9 +19,6 @@
 
 namespace pairpath {
 
-std::string& MyGameManager::StageSource = CurrentSelection().stageSource;
-bool& MyGameManager::AnswerMode = CurrentSelection().answerMode;
-
 namespace {
 constexpr const char* kHelpKey = "HELPKEY";
 
@@ -54,8 +51,8 @@ void MyGameManager::Start() {
 }
 
 void MyGameManager::StartUp() {
-  ShowAll(normalModeObje, !AnswerMode);
-  ShowAll(answerModeObje, AnswerMode);
+  ShowAll(normalModeObje, !AnswerMode());
+  ShowAll(answerModeObje, AnswerMode());
   if (!SetUp()) {
     // Nothing to play: never read a missing board, go back to the list instead.
     StartSequence(ReturnToStageSelect());
@@ -71,7 +68,7 @@ void MyGameManager::StartUp() {
     store.SetInt(kHelpKey, 1);
   }
 
-  if (AnswerMode) {
+  if (AnswerMode()) {
     StartSequence(SetAnswerWhenLoaded());
     AnswerBottonUpdate();
     if (searchButton)
@@ -80,7 +77,7 @@ void MyGameManager::StartUp() {
   HintLayoutUpdate();
   RefreshControls();
   // Loads while the stage is played, for the end of the clear sequence.
-  if (!AnswerMode && MainManager::instance && MainManager::instance->addMobBanner)
+  if (!AnswerMode() && MainManager::instance && MainManager::instance->addMobBanner)
     MainManager::instance->addMobBanner->RequestInterstitial();
 }
 
@@ -95,7 +92,7 @@ engine::Sequence MyGameManager::ReturnToStageSelect() {
 }
 
 bool MyGameManager::SetUp() {
-  if (StageSource.empty()) {
+  if (StageSource().empty()) {
     engine::Log::Debug("game screen: no stage to play");
     return false;
   }
@@ -162,14 +159,14 @@ void MyGameManager::SetCaption() {
 play::PlayStart MyGameManager::PlayStartHere() {
   const Selection& selection = CurrentSelection();
   play::PlayStart start;
-  start.stageSource = StageSource;
-  start.answerMode = AnswerMode;
+  start.stageSource = StageSource();
+  start.answerMode = AnswerMode();
   start.gameMode = selection.gameMode;
   start.stage = selection.nowSelectStage;
   start.unsolved = SaveData::GetStageState(start.stage) == StageState::Select;
   start.nextLocked = SaveData::GetStageState(start.stage + 1) == StageState::Lock;
   const AnswerTable* table = StageData::AnswerData();
-  if (AnswerMode && table && start.stage >= 0 && static_cast<size_t>(start.stage) < table->size())
+  if (AnswerMode() && table && start.stage >= 0 && static_cast<size_t>(start.stage) < table->size())
     start.answer = (*table)[start.stage];
   return start;
 }

@@ -107,7 +107,7 @@ void MyGameManager::RefreshDifferenceLineObje() {
 }
 
 void MyGameManager::SetAnswer(int) {
-  if (!AnswerMode || !session_)
+  if (!AnswerMode() || !session_)
     return;
   if (!session_->AnswerFits()) {
     engine::Log::Debugf("answer of stage {} does not fit the board; no marks", session_->Stage());

@@ -41,7 +41,7 @@ void MyGameManager::RefreshControls() {
   const int32_t next = CurrentSelection().nowSelectStage + 1;
   const bool hasNext = table && next < static_cast<int32_t>(table->size());
   for (engine::Button* b : nextButtons)
-    SetLive(b, hasNext && (isClear || AnswerMode));
+    SetLive(b, hasNext && (isClear || AnswerMode()));
 }
 
 void MyGameManager::Update(float) {

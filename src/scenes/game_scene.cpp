@@ -315,7 +315,7 @@ void BuildGame(Node* root) {
   const GameWords words;
   Node* canvas = AddGameCanvas(root);
   auto* manager = canvas->Add<MyGameManager>();
-  const BoardLayout layout = LayoutForStage(MyGameManager::StageSource);
+  const BoardLayout layout = LayoutForStage(MyGameManager::StageSource());
   AddBoard(canvas, manager, layout);
   AddHeader(canvas, manager);
   AddControls(canvas, manager, words);

@@ -1,5 +1,7 @@
 #include "stages/game_mode.h"
 
+#include "stages/stage_context.h"
+
 namespace pairpath {
 
 std::string GetTypeTag(GameMode gameMode) {
@@ -15,8 +17,7 @@ std::string GetTypeTag(GameMode gameMode) {
 }
 
 Selection& CurrentSelection() {
-  static Selection selection;
-  return selection;
+  return CurrentStageContext().selection;
 }
 
 }  // namespace pairpath

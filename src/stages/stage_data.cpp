@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "stages/embedded_content.h"
+#include "stages/stage_context.h"
 
 namespace pairpath {
 
@@ -55,16 +56,10 @@ const std::vector<std::string>* StageData::Data() {
 }
 
 StageData::AnswerSlotData* StageData::AnswerSlot(GameMode mode) {
-  static AnswerSlotData big, min, block;
-  switch (mode) {
-    case GameMode::normal66:
-      return &min;
-    case GameMode::normal88:
-      return &big;
-    case GameMode::block77:
-      return &block;
-  }
-  return nullptr;
+  const auto index = static_cast<int32_t>(mode);
+  if (index < 0 || index >= kGameModeCount)
+    return nullptr;
+  return &CurrentStageContext().answers[static_cast<size_t>(index)];
 }
 
 namespace {

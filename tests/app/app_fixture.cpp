@@ -20,8 +20,8 @@ void AppTest::SetUp() {
   setenv("PAIRPATH_BACKEND_ENDPOINT", "", 1);
   CurrentSelection() = {};
   StageData::ClearAnswerData();
-  MyGameManager::StageSource.clear();
-  MyGameManager::AnswerMode = true;
+  MyGameManager::StageSource().clear();
+  MyGameManager::AnswerMode() = true;
   app = std::make_unique<platform::HeadlessApp>();
   scenes::RegisterScenes(app->World().Scenes());
 }

@@ -139,8 +139,8 @@ TEST_F(MainManagerTest, GameStartStoresItsValuesEvenWhenItsSceneChangeIsDropped)
   MainManager::instance->GameStart(5, true);
   EXPECT_EQ(CurrentSelection().nowSelectStage, 5);
   EXPECT_EQ(MainManager::instance->nowSelectStage, 5);
-  EXPECT_EQ(MyGameManager::StageSource, StageData::BigData()[5]);
-  EXPECT_TRUE(MyGameManager::AnswerMode);
+  EXPECT_EQ(MyGameManager::StageSource(), StageData::BigData()[5]);
+  EXPECT_TRUE(MyGameManager::AnswerMode());
   app->Advance(2.0f);
   EXPECT_EQ(Scene(), "StageTypeSelect");
 }
@@ -154,8 +154,8 @@ TEST_F(MainManagerTest, AGameLoadUnderWayOpensTheMostRecentGameStart) {
   app->Advance(1.5f);
   EXPECT_EQ(Scene(), "Game");
   EXPECT_EQ(CurrentSelection().nowSelectStage, 7);
-  EXPECT_EQ(MyGameManager::StageSource, StageData::MiniData()[7]);
-  EXPECT_TRUE(MyGameManager::AnswerMode);
+  EXPECT_EQ(MyGameManager::StageSource(), StageData::MiniData()[7]);
+  EXPECT_TRUE(MyGameManager::AnswerMode());
   app->World().GetDevice().SetLanguageOverride("en");
   EXPECT_EQ(driver().TextOf("Canvas/StageNum"), "6×6 Stage8");
 }
@@ -165,9 +165,9 @@ TEST_F(MainManagerTest, DebugModePlaysTheFixedStageButKeepsTheRequestedIndex) {
   MainManager::instance->DebugMode = true;
   CurrentSelection().gameMode = GameMode::block77;
   MainManager::instance->GameStart(12, false);
-  EXPECT_EQ(MyGameManager::StageSource, MainManager::kDebugStage);
+  EXPECT_EQ(MyGameManager::StageSource(), MainManager::kDebugStage);
   EXPECT_EQ(CurrentSelection().nowSelectStage, 12);
-  EXPECT_FALSE(MyGameManager::AnswerMode);
+  EXPECT_FALSE(MyGameManager::AnswerMode());
 }
 
 TEST_F(MainManagerTest, TypeTagsFollowTheCurrentMode) {

@@ -177,8 +177,8 @@ TEST_F(StageSelectTest, OpenStagesStartWithAnswerModeExactlyWhenAlreadyDone) {
     ASSERT_TRUE(driver().Tap(Button(c.button)));
     EXPECT_EQ(Taps(), before + 2);  // the button's and the scene change's
     EXPECT_EQ(CurrentSelection().nowSelectStage, c.button);
-    EXPECT_EQ(MyGameManager::AnswerMode, c.answer);
-    EXPECT_EQ(MyGameManager::StageSource, StageData::BigData()[c.button]);
+    EXPECT_EQ(MyGameManager::AnswerMode(), c.answer);
+    EXPECT_EQ(MyGameManager::StageSource(), StageData::BigData()[c.button]);
     app->Advance(1.6f);
     EXPECT_EQ(Scene(), "Game");
     Go("StageSelect");

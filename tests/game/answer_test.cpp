@@ -110,7 +110,7 @@ TEST_F(AnswerTest, GiveUpAsksFirstThenStoresTheStateSendsTheRecordAndReloadsInAn
   EXPECT_EQ(SaveData::GetStageState(0), StageState::AnswerClear);
   EXPECT_EQ(SaveData::GetStageState(1), StageState::Select);
   EXPECT_EQ(StageLog(), "MHG0");
-  EXPECT_TRUE(MyGameManager::AnswerMode);
+  EXPECT_TRUE(MyGameManager::AnswerMode());
   EXPECT_TRUE(driver().IsActive("Canvas/Controls/AnswerMode"));
   EXPECT_FALSE(driver().IsActive("Canvas/Controls/Normal/GiveUp"));
   ExpectDue({0});

@@ -338,7 +338,7 @@ TEST_F(ClearFlowTest, NextStage) {
   ASSERT_TRUE(driver().Tap("Canvas/Controls/AnswerMode/Next"));
   app->Advance(2 * MainManager::instance->fadeTime + 0.2f);
   EXPECT_EQ(CurrentSelection().nowSelectStage, 1);
-  EXPECT_FALSE(MyGameManager::AnswerMode);
+  EXPECT_FALSE(MyGameManager::AnswerMode());
 
   // The last stage of the table: nothing.
   const int32_t last = TableLength(GameMode::normal66) - 1;

@@ -25,7 +25,7 @@ TEST_F(EndToEndTest, StageOneOfEveryModeFromTheTitleToItsClear) {
     ASSERT_TRUE(driver().Tap("Canvas/Grid/Button0")) << driver().LastError();
     app->Advance(fades);
     ASSERT_EQ(Scene(), "Game");
-    EXPECT_FALSE(MyGameManager::AnswerMode);
+    EXPECT_FALSE(MyGameManager::AnswerMode());
 
     const AnswerSequence steps = StageData::AnswerData()->at(0);
     for (const EraseSearchResult& step : steps)

@@ -30,8 +30,8 @@ void GameTest::OpenBoard(const std::string& source, bool answer, GameMode mode, 
     SaveData::Store().SetInt("HELPKEY", 1);
   CurrentSelection().gameMode = mode;
   CurrentSelection().nowSelectStage = stage;
-  MyGameManager::StageSource = source;
-  MyGameManager::AnswerMode = answer;
+  MyGameManager::StageSource() = source;
+  MyGameManager::AnswerMode() = answer;
   Go("Game");
 }
 

@@ -102,7 +102,7 @@ TEST_F(StartUpTest, RestartAfterAFirstClearOpensInAnswerMode) {
   ASSERT_TRUE(driver().Tap("Canvas/ReviewDialog/Box/Close"));
   ASSERT_TRUE(driver().Tap("Canvas/Controls/Restart"));
   app->Advance(2 * MainManager::instance->fadeTime + 0.2f);
-  EXPECT_TRUE(MyGameManager::AnswerMode);
+  EXPECT_TRUE(MyGameManager::AnswerMode());
   EXPECT_FALSE(game()->isClear);
   EXPECT_TRUE(driver().IsActive("Canvas/Controls/AnswerMode"));
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/back_ground_data.h"
 #include "engine/component.h"
 #include "engine/scene_manager.h"
@@ -20,7 +21,7 @@ namespace pairpath {
 // first stage of each mode, loads the stored answers, starts games and changes scenes with a fade.
 class MainManager : public engine::Component {
  public:
-  static MainManager* instance;
+  static constexpr InstanceSlot<MainManager, &AppContext::mainManager> instance{};
 
   // The debug stage every game plays while DebugMode is on.
   static constexpr std::string_view kDebugStage =

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_context.h"
 #include "engine/audio.h"
 #include "engine/audio_source.h"
 #include "engine/component.h"
@@ -16,7 +17,7 @@ namespace pairpath {
 // The one long-lived player for music and sound effects, with an on/off switch for each.
 class SoundManager : public engine::Component {
  public:
-  static SoundManager* instance;
+  static constexpr InstanceSlot<SoundManager, &AppContext::soundManager> instance{};
 
   engine::AudioSource* audioSource = nullptr;
   std::vector<engine::AudioClipRef> bgmClip;

@@ -21,6 +21,7 @@
 #include "game/block_obje.h"
 #include "game/line_obje.h"
 #include "play/play_session.h"
+#include "stages/game_mode.h"
 
 namespace pairpath {
 
@@ -30,11 +31,10 @@ namespace pairpath {
 // reward, which it writes to the store.
 class MyGameManager : public engine::Component {
  public:
-  // The stage request; both refer to the process-wide selection, which the app manager fills
-  // before it loads the screen, so a fresh load always knows which stage to build and in which
-  // mode.
-  static std::string& StageSource;
-  static bool& AnswerMode;
+  // The stage request; both refer to the current selection, which the app manager fills before it
+  // loads the screen, so a fresh load always knows which stage to build and in which mode.
+  static std::string& StageSource() { return CurrentSelection().stageSource; }
+  static bool& AnswerMode() { return CurrentSelection().answerMode; }
 
   // Sound effect of a refused pair.
   static constexpr int kRefuseSound = 3;

@@ -14,8 +14,9 @@ inline constexpr int32_t kGameModeCount = 3;
 std::string GetTypeTag(GameMode gameMode);
 
 // The current mode and selected stage, and the stage request the game screen builds from. The app
-// manager's members and the game screen's statics refer to this one object, so the stage tables,
-// the save keys, the developer tool and both screens read the same state.
+// manager's members and the game screen's statics refer to the current one (CurrentSelection(),
+// held by the stage context in place), so the stage tables, the save keys, the developer tool and
+// both screens read the same state.
 struct Selection {
   GameMode gameMode = GameMode::normal66;
   int32_t nowSelectStage = 0;

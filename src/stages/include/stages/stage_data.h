@@ -36,11 +36,13 @@ class StageData {
   static void SetAnswerLoader(GameMode mode, std::function<AnswerTable()> load);
   static void ClearAnswerData();
 
- private:
+  // One mode's answers, held by the stage context.
   struct AnswerSlotData {
     std::optional<AnswerTable> table;
     std::function<AnswerTable()> load;
   };
+
+ private:
   static AnswerSlotData* AnswerSlot(GameMode mode);
 };
 
