@@ -36,10 +36,22 @@ cmake_lib() {
   run cmake --install "$work/$name/_build"
 }
 
+# Only the modules a TrueType font needs (the game's font is one): every module in the list is
+# linked in, whether or not a face of its kind is ever opened.
+cat >"$work/freetype/include/freetype/config/ftmodule.h" <<'EOF'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+EOF
 cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 # Threads off: the page runs on the browser's main thread without shared memory.
-cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF
+# No YUV surfaces or textures either: the game draws RGBA only.
+cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF \
+  -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0"
 cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # The game's sounds are WAV only.
 cmake_lib libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
@@ -55,7 +67,8 @@ cmake_lib fmtlib -DFMT_TEST=OFF -DFMT_DOC=OFF -DCMAKE_CXX_STANDARD=20
 # SQLite's source package is the full tree: its amalgamation is made with the host's compiler and
 # tclsh, then compiled for WebAssembly. No threads, no extension loading: neither exists there.
 # Left out besides: what the settings store never calls (UTF-16, tracing, progress callbacks,
-# shared cache, JSON, declared types, deprecated calls), which only the amalgamation's own code
+# shared cache, JSON, declared types, deprecated calls, table and completion helpers, blob
+# streams, the authorizer, deserializing, the option and schema-listing pragmas), which only the amalgamation's own code
 # refers to.
 step=$((step + 1))
 say "[$step/${#SOURCES[@]}] sqlite3 ($(($(date +%s) - start)) s so far)"
@@ -64,7 +77,9 @@ run bash -c "cd '$work/sqlite3/_host' && ../configure --disable-tcl >/dev/null &
 run emcc -Oz -c "$work/sqlite3/_host/sqlite3.c" -o "$work/sqlite3/_host/sqlite3.o" \
   -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
   -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_PROGRESS_CALLBACK \
-  -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_DEPRECATED
+  -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_DEPRECATED \
+  -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_DESERIALIZE -DSQLITE_OMIT_INCRBLOB \
+  -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_INTROSPECTION_PRAGMAS
 mkdir -p "$prefix/lib" "$prefix/include"
 run emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3/_host/sqlite3.o"
 cp "$work/sqlite3/_host/sqlite3.h" "$work/sqlite3/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
