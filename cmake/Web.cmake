@@ -10,8 +10,13 @@ add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call -fexcepti
 add_link_options(-mtail-call -fexceptions -sALLOW_MEMORY_GROWTH=1)
 # Everything is downloaded before the title shows, so the code is built for size; the rules and
 # the search keep full speed (web/CMakeLists.txt).
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+# Link-time optimisation drops and merges what a file-by-file build has to keep.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG -flto")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG -flto")
+add_link_options(-flto)
+# The embedded files' symbols are defined in inline assembly, which the LTO linker takes for
+# functions; their sources are compiled to plain objects (content/, EmbedText.cmake).
+set(PAIRPATH_NO_LTO -fno-lto)
 
 # SDL2_image decodes PNG with its bundled stb code, yet its CMake file still looks for libpng.
 if(NOT TARGET PNG::PNG)

@@ -12,6 +12,7 @@ function(pairpath_embed_text target symbol file)
   # A compiler cache cannot see the bytes .incbin pulls in, so this one is always compiled.
   add_library(${symbol}_embedded OBJECT ${out_dir}/${symbol}.cpp)
   set_target_properties(${symbol}_embedded PROPERTIES CXX_COMPILER_LAUNCHER "")
+  target_compile_options(${symbol}_embedded PRIVATE ${PAIRPATH_NO_LTO})
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:${symbol}_embedded>)
   target_include_directories(${target} PUBLIC ${out_dir})
 endfunction()
