@@ -5,6 +5,7 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
+const { spawn } = require('node:child_process');
 
 const TIMEOUT = 30000;
 
@@ -283,7 +284,52 @@ async function playFirstStage(page, shot) {
   await shot('06-game-cleared');
 }
 
+// Headless Chromium as packaged by Debian: no GPU (SwiftShader draws WebGL), nothing from the
+// network beyond the page. Playwright starts each browser on a fresh profile folder of its own.
+const CHROMIUM_ARGS = [
+  '--headless',
+  '--disable-gpu',
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+// The page server (web/serve.js) on a folder, on a free loopback port: resolves to its address
+// and a stop function that resolves once the server has gone.
+function servePage(dir) {
+  return new Promise((resolve, reject) => {
+    const serve = path.join(__dirname, '..', '..', 'web', 'serve.js');
+    const child = spawn(process.execPath, [serve, dir, '--port', '0'], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/serving (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) {
+        resolve({
+          address: m[1],
+          stop: () =>
+            new Promise((done) => {
+              child.removeAllListeners('exit');
+              if (child.exitCode !== null || child.signalCode !== null) return done();
+              child.once('exit', () => done());
+              child.kill();
+            }),
+        });
+      }
+    });
+    child.on('exit', (code) => reject(new Error('the page server ended with status ' + code)));
+  });
+}
+
 module.exports = {
+  CHROMIUM_ARGS,
+  servePage,
   watchErrors,
   probe,
   waitForScene,

@@ -10,7 +10,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { spawn, execFileSync } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const { test, before, after } = require('node:test');
 const { chromium } = require('playwright-core');
 const game = require('./game_page');
@@ -20,17 +20,7 @@ const SHOTS = process.env.PAIRPATH_WEB_SHOTS;
 const CHROMIUM = process.env.PAIRPATH_CHROMIUM;
 const REPO = path.join(__dirname, '..', '..');
 
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--disable-gpu',
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
+const { CHROMIUM_ARGS } = game;
 const PHONE = {
   viewport: { width: 390, height: 844 },
   deviceScaleFactor: 3,
@@ -43,32 +33,11 @@ let browser;
 const servers = [];
 const folders = [];
 
-// The page server on a folder; resolves to its address and a stop function.
-function startServer(dir) {
-  return new Promise((resolve, reject) => {
-    const serve = path.join(REPO, 'web', 'serve.js');
-    const child = spawn(process.execPath, [serve, dir, '--port', '0'], {
-      stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    servers.push(child);
-    let out = '';
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/serving (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (m) {
-        resolve({
-          address: m[1],
-          stop: () =>
-            new Promise((done) => {
-              child.removeAllListeners('exit');
-              child.once('exit', done);
-              child.kill();
-            }),
-        });
-      }
-    });
-    child.on('exit', (code) => reject(new Error('the page server ended with status ' + code)));
-  });
+// The page server on a folder, stopped at the end if a test has not stopped it.
+async function startServer(dir) {
+  const server = await game.servePage(dir);
+  servers.push(server);
+  return server;
 }
 
 function tempFolder(name) {
@@ -85,10 +54,7 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  for (const s of servers) {
-    s.removeAllListeners('exit');
-    s.kill();
-  }
+  for (const s of servers) await s.stop();
   for (const d of folders) fs.rmSync(d, { recursive: true, force: true });
 });
 

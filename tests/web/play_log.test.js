@@ -10,7 +10,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { spawn, execFile } = require('node:child_process');
+const { execFile } = require('node:child_process');
 const { promisify } = require('node:util');
 const { test, before, after } = require('node:test');
 const { chromium } = require('playwright-core');
@@ -21,17 +21,7 @@ const PAGE_DIR = process.env.PAIRPATH_WEB_PAGE;
 const SHOTS = process.env.PAIRPATH_WEB_SHOTS;
 const CHROMIUM = process.env.PAIRPATH_CHROMIUM;
 const DEV = path.join(ROOT, 'build', 'release', 'tools', 'pairpath-dev', 'pairpath-dev');
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--disable-gpu',
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
+const { CHROMIUM_ARGS } = game;
 const PHONE = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true };
 const LIMIT = 300000;
 const run = promisify(execFile);
@@ -51,21 +41,6 @@ function pageFolder(settings) {
   }
   fs.writeFileSync(path.join(dir, 'backend.json'), JSON.stringify(settings));
   return dir;
-}
-
-function startPageServer(dir) {
-  return new Promise((resolve, reject) => {
-    pageServer = spawn(process.execPath, [path.join(ROOT, 'web', 'serve.js'), dir, '--port', '0'], {
-      stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    let out = '';
-    pageServer.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/serving (http:\/\/127\.0\.0\.1:(\d+)\/)/);
-      if (m) resolve(m[1]);
-    });
-    pageServer.on('exit', (code) => reject(new Error('the page server ended with status ' + code)));
-  });
 }
 
 // The page's port is known only once its server runs, and the backend allows that origin alone.
@@ -88,7 +63,8 @@ before(async () => {
   // Loopback folders the servers' own user can enter (backend.sh runs them as nobody under root).
   fs.chmodSync(work, 0o755);
   const dir = pageFolder({});
-  address = await startPageServer(dir);
+  pageServer = await game.servePage(dir);
+  address = pageServer.address;
   backend = await startBackend(new URL(address).origin);
   fs.writeFileSync(path.join(dir, 'backend.json'), JSON.stringify(backend.env));
   browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
@@ -96,10 +72,7 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  if (pageServer) {
-    pageServer.removeAllListeners('exit');
-    pageServer.kill();
-  }
+  if (pageServer) await pageServer.stop();
   if (backend) await run('bash', [path.join(ROOT, 'scripts', 'backend.sh'), 'stop', backend.dir]);
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });

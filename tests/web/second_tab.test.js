@@ -7,7 +7,6 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
 const { test, before, after } = require('node:test');
 const { chromium } = require('playwright-core');
 const game = require('./game_page');
@@ -15,17 +14,7 @@ const game = require('./game_page');
 const PAGE_DIR = process.env.PAIRPATH_WEB_PAGE;
 const SHOTS = process.env.PAIRPATH_WEB_SHOTS;
 const CHROMIUM = process.env.PAIRPATH_CHROMIUM;
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--disable-gpu',
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
+const { CHROMIUM_ARGS } = game;
 const PHONE = { viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true };
 const LIMIT = 240000;
 
@@ -33,35 +22,17 @@ let server;
 let address;
 let browser;
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const serve = path.join(__dirname, '..', '..', 'web', 'serve.js');
-    server = spawn(process.execPath, [serve, PAGE_DIR, '--port', '0'], {
-      stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/serving (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (code) => reject(new Error('the page server ended with status ' + code)));
-  });
-}
-
 before(async () => {
   assert.ok(PAGE_DIR && SHOTS && CHROMIUM, 'run through scripts/test-web.sh');
   fs.mkdirSync(SHOTS, { recursive: true });
-  address = await startServer();
+  server = await game.servePage(PAGE_DIR);
+  address = server.address;
   browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) {
-    server.removeAllListeners('exit');
-    server.kill();
-  }
+  if (server) await server.stop();
 });
 
 const cases = [
