@@ -165,6 +165,26 @@ bool IsSessionToken(std::string_view token) {
          std::all_of(token.begin(), token.end(), [](char c) { return c > 0x20 && c < 0x7f; });
 }
 
+namespace {
+
+// GET <base>/classes/<class>?where=<where>&order=createdAt<rest>, `where` written by the JSON
+// library and URL-encoded.
+std::string FindUrl(const Endpoint& endpoint, std::string_view className, const json& where,
+                    std::string_view rest) {
+  return endpoint.base + "/classes/" + std::string(className) + "?where=" + Escape(Dump(where)) +
+         "&order=createdAt" + std::string(rest);
+}
+
+// An object's id as the backend hands it out, or nothing.
+std::optional<std::string> ObjectIdOf(const json& answer) {
+  auto id = answer.find("objectId");
+  if (id == answer.end() || !id->is_string() || !IsObjectId(id->get_ref<const std::string&>()))
+    return std::nullopt;
+  return id->get<std::string>();
+}
+
+}  // namespace
+
 std::string SignInUrl(const Endpoint& endpoint) {
   return endpoint.base + "/users";
 }
@@ -178,14 +198,14 @@ std::variant<DataStoreSession, Failure> ReadSignInAnswer(std::string_view body) 
   std::optional<json> answer = ParseJson(body);
   if (!answer || !answer->is_object())
     return Failure{"the backend's answer is not a JSON object"};
-  auto id = answer->find("objectId");
-  if (id == answer->end() || !id->is_string() || !IsObjectId(id->get_ref<const std::string&>()))
+  std::optional<std::string> id = ObjectIdOf(*answer);
+  if (!id)
     return Failure{"the backend's answer has no valid objectId"};
   auto token = answer->find("sessionToken");
   if (token == answer->end() || !token->is_string() ||
       !IsSessionToken(token->get_ref<const std::string&>()))
     return Failure{"the backend's answer has no valid session token"};
-  return DataStoreSession{id->get<std::string>(), token->get<std::string>()};
+  return DataStoreSession{std::move(*id), token->get<std::string>()};
 }
 
 std::string QueryUrl(const Endpoint& endpoint, std::string_view className, std::string_view field,
@@ -194,8 +214,7 @@ std::string QueryUrl(const Endpoint& endpoint, std::string_view className, std::
     return {};
   json where = json::object();
   where[std::string(field)] = std::string(value);
-  return endpoint.base + "/classes/" + std::string(className) + "?where=" + Escape(Dump(where)) +
-         "&order=createdAt";
+  return FindUrl(endpoint, className, where, "");
 }
 
 std::string LookupUrl(const Endpoint& endpoint, const DataStoreObject& object) {
@@ -207,8 +226,7 @@ std::string LookupUrl(const Endpoint& endpoint, const DataStoreObject& object) {
       return {};
     where[name] = value;
   }
-  return endpoint.base + "/classes/" + object.className + "?where=" + Escape(Dump(where)) +
-         "&order=createdAt&limit=1";
+  return FindUrl(endpoint, object.className, where, "&limit=1");
 }
 
 std::string SaveUrl(const Endpoint& endpoint, const DataStoreObject& object) {
@@ -268,10 +286,10 @@ std::variant<std::string, Failure> ReadCreateAnswer(std::string_view body) {
   std::optional<json> answer = ParseJson(body);
   if (!answer || !answer->is_object())
     return Failure{"the backend's answer is not a JSON object"};
-  auto id = answer->find("objectId");
-  if (id == answer->end() || !id->is_string() || !IsObjectId(id->get_ref<const std::string&>()))
+  std::optional<std::string> id = ObjectIdOf(*answer);
+  if (!id)
     return Failure{"the backend's answer has no valid objectId"};
-  return id->get<std::string>();
+  return std::move(*id);
 }
 
 std::string RefusalText(long status, std::string_view body) {
